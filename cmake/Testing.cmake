@@ -1,0 +1,22 @@
+include(GoogleTest)
+
+# orbvale_add_test(<target> SOURCES <files...> LIBRARIES <targets...>)
+# One GoogleTest executable per source folder; every TEST becomes its own CTest entry.
+function(orbvale_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ORBVALE_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+endfunction()
+
+# orbvale_add_benchmark(<target> SOURCES <files...> LIBRARIES <targets...>)
+function(orbvale_add_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
