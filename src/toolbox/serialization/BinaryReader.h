@@ -21,16 +21,16 @@ public:
     // Fails unless count items of at least itemSize bytes each can still follow; called
     // before anything is allocated for them.
     void RequireItems(std::uint64_t count, std::uint64_t itemSize) const {
-        if (count > Remaining() / itemSize) throw EndOfDataException();
+        if (count > Remaining() / itemSize) ThrowEndOfData();
     }
 
     std::uint8_t ReadByte() {
-        RequireItems(1, 1);
+        if (position >= data.size()) ThrowEndOfData();
         return data[position++];
     }
 
     std::span<const std::uint8_t> ReadBytes(std::size_t count) {
-        RequireItems(count, 1);
+        if (count > Remaining()) ThrowEndOfData();
         const auto bytes = data.subspan(position, count);
         position += count;
         return bytes;
@@ -82,6 +82,8 @@ public:
 
 private:
     static constexpr int MaxNestingDepth = 128;
+
+    [[noreturn]] static void ThrowEndOfData() { throw EndOfDataException(); }
 
     std::span<const std::uint8_t> data;
     std::size_t position = 0;

@@ -85,7 +85,7 @@ public:
             const std::uint8_t storedVersion = reader.ReadByte();
             // Reading stops at the first member that finds the data at its end.
             [&]<std::size_t... Index>(std::index_sequence<Index...>) {
-                (ReadMember<T, Layout::Order[Index]>(reader, obj) && ...);
+                static_cast<void>((ReadMember<T, Layout::Order[Index]>(reader, obj) && ...));
             }
             (std::make_index_sequence<Layout::Count>{});
             if (storedVersion != Layout::Version) {
