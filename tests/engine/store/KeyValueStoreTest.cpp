@@ -1,3 +1,4 @@
+#include "engine/platform/Device.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/support/ChildProcess.h"
@@ -211,6 +212,14 @@ TEST_F(KeyValueStoreTest, NaNIsRefusedWhenSetRatherThanAtSave) {
     EXPECT_FALSE(store->HasKey("volume"));
     store->SetFloat("volume", 1.0f);
     EXPECT_NO_THROW(store->Save());
+}
+
+TEST_F(KeyValueStoreTest, TheProcessStoreIsOneFileInTheDataFolder) {
+    Device::SetDataFolder(folder / "data");
+    KeyValueStore::Instance().SetInt("SoundEnabled", 1);
+    KeyValueStore::Instance().Save();
+
+    EXPECT_EQ(KeyValueStore{folder / "data" / "store.sqlite3"}.GetInt("SoundEnabled"), 1);
 }
 
 }  // namespace
