@@ -32,7 +32,8 @@ std::filesystem::path HomeFolder() {
 }
 
 std::filesystem::path ChooseDataFolder(const std::filesystem::path& commandLineFolder) {
-    if (!commandLineFolder.empty()) return commandLineFolder;
+    // Made absolute now, so that a later change of the working folder cannot move it.
+    if (!commandLineFolder.empty()) return std::filesystem::absolute(commandLineFolder);
     if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.empty()) {
         return dataHome / ApplicationFolderName;
     }

@@ -116,7 +116,7 @@ std::string StoreIdentifier(const std::filesystem::path& file, const std::string
     if (linkError != EEXIST) ThrowFileError("create", file, std::strerror(linkError));
     auto existing = ReadFirstWord(file);
     if (!existing || !IsIdentifier(*existing)) {
-        ThrowFileError("read", file, "written by another process without a valid identifier");
+        ThrowFileError("read", file, "it is unreadable or holds no valid identifier");
     }
     return *existing;
 }
