@@ -24,10 +24,10 @@ LoopbackServer::LoopbackServer() {
         response.status = 500;
         response.set_content("server error", "text/plain");
     });
-    Route("/held", [this](const httplib::Request&, httplib::Response& response) {
+    Route("/held", [this](const httplib::Request& request, httplib::Response& response) {
         std::unique_lock lock{mutex};
         heldReleased.wait(lock, [this] { return released; });
-        response.set_content("held reply", "text/plain");
+        response.set_content(request.body, "application/octet-stream");
     });
 
     port = server.bind_to_any_port("127.0.0.1");

@@ -13,7 +13,7 @@ namespace Engine::Testing {
 //   /echo   200 with the request body
 //   /empty  200 with no body
 //   /fail   500 with the body "server error"
-//   /held   200 with "held reply", but only once ReleaseHeld is called
+//   /held   200 with the request body, but only once ReleaseHeld is called
 // Any method is accepted; the last request's method and content type are kept.
 class LoopbackServer {
 public:

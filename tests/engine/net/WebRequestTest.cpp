@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,21 +108,28 @@ TEST_F(WebRequestTest, ASlowRequestDoesNotHoldBackAFastOneStartedAfterIt) {
     server.ReleaseHeld();
     PollUntilDone(*slow);
     EXPECT_EQ(slow->ResponseCode(), 200);
-    EXPECT_EQ(slow->ResponseBody(), Bytes("held reply"));
+    EXPECT_EQ(slow->ResponseBody(), Bytes("first"));
 }
 
 TEST_F(WebRequestTest, ManyRequestsInFlightEachGetTheirOwnReply) {
+    constexpr int RequestCount = 16;
     std::vector<std::unique_ptr<WebRequest>> requests;
-    for (int i = 0; i < 24; ++i) {
-        requests.push_back(client.Put(server.Url("/echo"), Bytes("request " + std::to_string(i)),
+    for (int i = 0; i < RequestCount; ++i) {
+        requests.push_back(client.Put(server.Url("/held"), Bytes("request " + std::to_string(i)),
                                       TimeOutMilliseconds));
+        // One request a frame, so the server's short accept queue never overflows.
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(client.InFlight(), requests.size());
-    for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(client.InFlight(), static_cast<std::size_t>(RequestCount));
+
+    server.ReleaseHeld();
+    for (int i = 0; i < RequestCount; ++i) {
         PollUntilDone(*requests[i]);
         EXPECT_FALSE(requests[i]->IsNetworkError()) << requests[i]->NetworkError();
         EXPECT_EQ(requests[i]->ResponseBody(), Bytes("request " + std::to_string(i)));
     }
+    EXPECT_EQ(client.InFlight(), 0u);
 }
 
 TEST_F(WebRequestTest, AnAbandonedRequestLeavesTheClientWorking) {
