@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "engine/platform/Device.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", options.contentDir, "Folder of scenes, templates and text")
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
+    if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
 
     if (!options.headless) {
         spdlog::error("this build has no window yet; run with --headless");

@@ -78,7 +78,8 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
     });
 }
 
-std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data,
+                                     std::size_t maxOutputBytes) {
     z_stream stream{};
     if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) {
         throw std::runtime_error("Cannot start the DEFLATE decompressor");
@@ -93,6 +94,9 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
         if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_MEM_ERROR ||
             status == Z_STREAM_ERROR) {
             throw InvalidDataException("The compressed data is not a valid DEFLATE stream");
+        }
+        if (stream.total_out > maxOutputBytes) {
+            throw InvalidDataException("The compressed data inflates beyond the size limit");
         }
         return status == Z_STREAM_END;
     });

@@ -17,9 +17,15 @@ public:
 
 // The stream of data at the best compression setting.
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
+// Far above anything the game stores or sends (a run of 65,536 steps serializes to under 3 MB),
+// so that a small hostile stream cannot inflate without bound.
+constexpr std::size_t DefaultMaxDecompressedBytes = 64u * 1024 * 1024;
+
 // Everything the stream in data inflates to; bytes after its final block are ignored. Throws
-// InvalidDataException for a malformed or truncated stream.
-std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data);
+// InvalidDataException for a malformed or truncated stream, and for one that inflates to more
+// than maxOutputBytes.
+std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data,
+                                     std::size_t maxOutputBytes = DefaultMaxDecompressedBytes);
 
 // The same work done at once on the calling thread; the result is already complete, with any
 // failure stored in it.
