@@ -63,7 +63,7 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data) {
     return output;
 }
 
-std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data, std::size_t maxSize) {
     z_stream stream{};
     if (inflateInit2(&stream, RawDeflateWindowBits) != Z_OK) {
         throw std::runtime_error("Cannot start the DEFLATE decompressor");
@@ -90,6 +90,10 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data) {
                                            : "The compressed data is not a valid DEFLATE stream";
             inflateEnd(&stream);
             throw InvalidDataException(reason);
+        }
+        if (output.size() > maxSize) {
+            inflateEnd(&stream);
+            throw InvalidDataException("The compressed data inflates beyond the allowed size");
         }
     }
     inflateEnd(&stream);

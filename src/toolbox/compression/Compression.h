@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <span>
@@ -18,8 +19,10 @@ public:
 // The stream of data at the best compression setting.
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> data);
 // Everything the stream in data inflates to; bytes after its final block are ignored. Throws
-// InvalidDataException for a malformed or truncated stream.
-std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data);
+// InvalidDataException for a malformed or truncated stream, and for one that inflates to more
+// than maxSize bytes (a bound for data from outside, where a small stream can claim gigabytes).
+std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data,
+                                     std::size_t maxSize = SIZE_MAX);
 
 // The same work done at once on the calling thread; the result is already complete, with any
 // failure stored in it.

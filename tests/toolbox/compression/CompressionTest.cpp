@@ -62,6 +62,14 @@ TEST(Compression, MalformedOrTruncatedStreamsFail) {
     }
 }
 
+TEST(Compression, BoundedDecompressionRefusesAnInflatedStream) {
+    const Bytes zeros(1 << 20, 0);
+    const Bytes compressed = Compression::Compress(zeros);
+    EXPECT_EQ(Compression::Decompress(compressed, zeros.size()), zeros);
+    EXPECT_THROW(Compression::Decompress(compressed, zeros.size() - 1),
+                 Compression::InvalidDataException);
+}
+
 TEST(Compression, AsyncFormsAreCompleteAtOnce) {
     const Bytes data{9, 8, 7};
     auto compressed = Compression::CompressAsync(data);
