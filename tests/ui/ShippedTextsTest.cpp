@@ -20,9 +20,10 @@ std::vector<std::string> KeysTheGameUses(const Engine::Content& content) {
     return keys;
 }
 
+// "Unknown" is what a device without a locale reports; it gets the English texts.
 TEST(ShippedTexts, EveryLanguageReadsWholeAndHasEveryKeyTheGameUses) {
     const Engine::Content content(Engine::Content::Locate(std::nullopt));
-    for (const char* language : {"English", "German"}) {
+    for (const char* language : {"English", "German", "Unknown"}) {
         LanguageTable table;
         ASSERT_NO_THROW(table.Read(content, language)) << language;
         for (const std::string& key : KeysTheGameUses(content))
