@@ -74,9 +74,13 @@ private:
     void Refresh(GameObject& object);
     // Makes the object's Bullet objects anew (a setting changed); `reshaped` gets a new shape.
     void Rebuild(GameObject& object, Collider* reshaped = nullptr);
+    Members MembersOf(const GameObject& object) const;
     Members Wanted(GameObject& object);
-    void Leave(const Members& members);
-    void Join(GameObject& object, const Members& members);
+    // Takes the members out of the Bullet world.
+    void Leave(const Members& joined);
+    // After Leave: the object's members become `after`.
+    void Replace(GameObject& object, const Members& before, Members after);
+    void Join(GameObject& object, const Members& joining);
     void JoinOwnObject(GameObject& object, Collider& collider, Rigidbody* body);
     void Forget(const Members& before, const Members& after);
     void PushTransforms();
