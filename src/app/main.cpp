@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/Device.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +27,7 @@ struct Options {
 int RunHeadless(const Options& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
+    Engine::RegisterPhysics(runtime);
     try {
         runtime.LoadSceneNow(options.scene);
     } catch (const Engine::SceneLoadError& error) {
