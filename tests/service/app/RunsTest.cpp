@@ -217,7 +217,7 @@ TEST_F(Runs, TopListsHoldEachPlayersBestAndMonthsSplitAtMidnightUtc) {
     EXPECT_EQ(places->Places(), (Bytes{3, 2}));
 
     // The administrator marks eve's run invalid: it leaves every list.
-    Device admin(service, true);
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
     const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
                                    [&] { admin.Api().AdminGetUnverifiedSession(); });
     ASSERT_TRUE(taken && taken->Success());

@@ -146,14 +146,19 @@ private:
 // far as the client can tell: no connection, a fresh key pair.
 class Device {
 public:
-    explicit Device(const RunningService& service, bool administrator = false) {
+    explicit Device(const RunningService& service) {
         Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
-        if (administrator) {
-            api.emplace(service.Url(), 5000, transport, service.AdminClientKeys(),
-                        service.AdminServicePublicKey());
-        } else {
-            api.emplace(service.Url(), 5000, transport);
-        }
+        api.emplace(service.Url(), 5000, transport);
+    }
+
+    // An administrator's device: its own key pair and the service's administrator public key.
+    struct AdminKeys {
+        Bytes ClientKeys;
+        Bytes ServicePublicKey;
+    };
+    Device(const RunningService& service, const AdminKeys& keys) {
+        Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
+        api.emplace(service.Url(), 5000, transport, keys.ClientKeys, keys.ServicePublicKey);
     }
 
     Tallyo::TallyoApi& Api() { return *api; }
