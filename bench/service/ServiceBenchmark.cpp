@@ -25,7 +25,6 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -108,13 +107,14 @@ public:
                     static_cast<char*>(nullptr));
             std::_Exit(127);
         }
-        const std::regex listening("on 127\\.0\\.0\\.1:([0-9]+)");
+        const std::string listening = "on 127.0.0.1:";
         for (int attempt = 0; attempt < 200 && port == 0; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::ifstream in(log);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
-            std::smatch match;
-            if (std::regex_search(text, match, listening)) port = std::stoi(match[1]);
+            if (const auto at = text.find(listening); at != std::string::npos) {
+                port = std::atoi(text.c_str() + at + listening.size());
+            }
         }
         if (port == 0) throw std::runtime_error("orbvale-service did not start");
     }

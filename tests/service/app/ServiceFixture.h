@@ -19,7 +19,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,14 +89,13 @@ public:
         }
         std::sort(files.begin(), files.end());
         std::vector<std::string> codes;
-        const std::regex code("code is ([0-9]{8})");
         for (const auto& file : files) {
             std::ifstream in(file);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
-            std::smatch match;
+            const std::size_t at = text.find("code is ");
             if (text.find("To: " + email + "\r\n") != std::string::npos &&
-                std::regex_search(text, match, code)) {
-                codes.push_back(match[1]);
+                at != std::string::npos) {
+                codes.push_back(text.substr(at + 8, 8));
             }
         }
         return codes;
