@@ -69,16 +69,11 @@ struct WithFields {
 
 struct Frame {
     std::uint16_t FrameId = 0;
-    float Seconds = 0;
-    float PositionX = 0;
-    float PositionY = 0;
-    float PositionZ = 0;
     float XAxisPressure = 0;
     bool BrakeOn = false;
-    static constexpr auto PackrelSerializer = ps::Class(
-        ps::Key(0, &Frame::FrameId), ps::Key(1, &Frame::Seconds), ps::Key(2, &Frame::PositionX),
-        ps::Key(3, &Frame::PositionY), ps::Key(4, &Frame::PositionZ),
-        ps::Key(5, &Frame::XAxisPressure), ps::Key(6, &Frame::BrakeOn));
+    static constexpr auto PackrelSerializer =
+        ps::Class(ps::Key(0, &Frame::FrameId), ps::Key(1, &Frame::XAxisPressure),
+                  ps::Key(2, &Frame::BrakeOn));
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 

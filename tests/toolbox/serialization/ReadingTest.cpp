@@ -44,9 +44,9 @@ struct VersionTwo {
 
 TEST(Reading, RoundTripKeepsEveryMember) {
     Session session;
-    session.Frames.Add(0, {0, 0.02f, 1, 2, 3, -0.5f, true});
-    session.Frames.Add(5, {5, 0.04f, -1, -2, -3, 1.0f, false});
-    session.Frames.Add(1, {1, 0.06f, 0, 0, 0, 0, true});
+    session.Frames.Add(0, {0, -0.5f, true});
+    session.Frames.Add(5, {5, 1.0f, false});
+    session.Frames.Add(1, {1, 0, true});
     session.Name = "run";
     session.Colours = {Colour::Green, Colour::Red};
     session.Ended = ps::DateTime(2026, 12, 23, 14, 30, 15, 123);
