@@ -1,0 +1,101 @@
+#include "TempDirectory.h"
+#include "service/handlers/BoardCatalogue.h"
+#include "service/handlers/EmailAddress.h"
+#include "service/handlers/ListPeriod.h"
+#include "service/handlers/UserName.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace Orbvale::Service::Handlers;
+using Com::Quarnel::PackrelToolbox::Serialization::DateTime;
+using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
+
+TEST(EmailAddress, FollowsTheGamesPattern) {
+    const struct {
+        const char* Text;
+        bool Valid;
+    } cases[] = {
+        {"a@bc.de", true},
+        {"a@b.de", false},
+        {"a@1bc.de", false},
+        {"a@bc.defgh", false},
+        {"a@bc.defg", true},
+        {"_@bc.de", false},
+        {"ab@bc.de", true},
+        {"a@10.0.0.255", true},
+        {"a@999.0.0.1", false},
+        {"a@bcde", false},
+        {"jo.se@mail.ex.org", true},
+        {"jos\xC3\xA9@bc.de", true},
+        {"e\xCC\x81t\xC3\xA9@bc.de", true},
+        {"a@bc.de\n", false},
+        {"", false},
+        {"a b@bc.de", false},
+        {"\xFF\xFE@bc.de", false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(IsEmailAddress(each.Text), each.Valid) << each.Text;
+    }
+}
+
+TEST(UserName, OneToTwentyFourPrintableCharacters) {
+    const struct {
+        std::string Text;
+        bool Valid;
+    } cases[] = {
+        {"a", true},
+        {std::string(24, 'x'), true},
+        {std::string(25, 'x'), false},
+        {"", false},
+        {"cut short \xC3", false},
+        {"\xC3\xA9\xC3\xA9", true},
+        {"tab\there", false},
+        {"del\x7F", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+    };
+    for (const auto& each : cases) EXPECT_EQ(IsUserName(each.Text), each.Valid) << each.Text;
+    std::string wide;
+    for (int i = 0; i < 24; ++i) wide += "\xE2\x82\xAC";
+    EXPECT_TRUE(IsUserName(wide));
+    EXPECT_FALSE(IsUserName(wide + "\xE2\x82\xAC"));
+}
+
+TEST(ListPeriod, MonthsRunFromMidnightToMidnightUtc) {
+    const auto december = ListPeriod::Requested(2023, 12)->StartTimes();
+    EXPECT_EQ(december.From, DateTime(2023, 12, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(december.To, DateTime(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(ListPeriod::MonthOf(DateTime(2024, 1, 31, 23, 59, 59, 999)),
+              *ListPeriod::Requested(2024, 1));
+    EXPECT_EQ(ListPeriod::Requested(0, 0)->StartTimes().From, DateTime::MinValue());
+    for (const auto& [year, month] : {std::pair{2024, 0}, {0, 5}, {2024, 13}, {-1, 1}}) {
+        EXPECT_FALSE(ListPeriod::Requested(static_cast<std::int16_t>(year),
+                                           static_cast<std::uint8_t>(month)));
+    }
+}
+
+TEST(BoardCatalogue, NamesTheLeaderboardLevelsAndRejectsBrokenLines) {
+    ServiceTests::TempDirectory directory;
+    const auto file = directory.Path() / "levels";
+    std::ofstream(file) << "1|One|Level1|Track|0.5|1\r\n2|Two|Level2|Track|0|0\n"
+                           "3|Three|Level3|Track|0|1|extra\n\n";
+    const BoardCatalogue boards = BoardCatalogue::Load(file);
+    EXPECT_TRUE(boards.Contains("Level1"));
+    EXPECT_FALSE(boards.Contains("Level2"));
+    EXPECT_TRUE(boards.Contains("Level3"));
+    EXPECT_EQ(boards.Count(), 2u);
+
+    for (const char* broken : {"1|One|Level1|Track|0\n", "1|One|Level1|Track|0|yes\n"}) {
+        std::ofstream(file) << broken;
+        EXPECT_THROW(BoardCatalogue::Load(file), std::runtime_error) << broken;
+    }
+    EXPECT_THROW(BoardCatalogue::Load(directory.Path() / "missing"), std::runtime_error);
+}
+
+}  // namespace
