@@ -71,7 +71,7 @@ public:
     void StopAllRoutines();
 
     // The registered type name ("BallController"), for messages.
-    const std::string& GetTypeName() const { return *typeName; }
+    const std::string& GetTypeName() const { return typeName; }
     const Lifetime& GetLifetime() const { return lifetime; }
 
 private:
@@ -79,7 +79,7 @@ private:
     friend class Scene;
 
     GameObject* gameObject = nullptr;
-    const std::string* typeName = nullptr;
+    std::string typeName;
     Lifetime lifetime = std::make_shared<const bool>(true);
     std::uint64_t creationOrder = 0;
     bool enabled = true;
@@ -88,6 +88,7 @@ private:
     bool startQueued = false;
     bool live = false;  // OnEnable ran and OnDisable has not since
     bool destroyRequested = false;
+    bool disposing = false;  // its OnDisable/OnDestroy have run; freed at the end of the flush
 };
 
 }  // namespace Engine

@@ -100,6 +100,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
 
     static bool IsGone(const Component& component);
     void RefreshActiveInHierarchy();
@@ -113,6 +114,7 @@ private:
     bool attached = false;  // registered with its scene's lists (false while a load builds it)
     bool destroyRequested = false;
     bool keepAcrossLoads = false;
+    bool disposing = false;  // its components' OnDestroy have run; freed at the end of the flush
     std::uint64_t creationOrder = 0;
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;

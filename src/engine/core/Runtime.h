@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoadError.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Time.h"
 

@@ -51,19 +51,17 @@ public:
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* component : ordered)
-            if (auto* match = dynamic_cast<T*>(component);
-                match && IsFindable(*component, includeInactive))
-                return match;
+        for (const auto& object : objects)
+            if (IsFindable(*object, includeInactive))
+                if (T* found = object->template GetComponent<T>()) return found;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* component : ordered)
-            if (auto* match = dynamic_cast<T*>(component);
-                match && IsFindable(*component, includeInactive))
-                found.push_back(match);
+        for (const auto& object : objects)
+            if (IsFindable(*object, includeInactive))
+                for (T* match : object->template GetComponents<T>()) found.push_back(match);
         return found;
     }
     std::vector<GameObject*> GetRootObjects() const;
@@ -81,23 +79,35 @@ private:
     friend class Component;
     friend class SceneBuilder;
 
-    bool IsFindable(const Component& component, bool includeInactive) const;
+    bool IsFindable(const GameObject& object, bool includeInactive) const;
+    static bool CallbackOrder(const Component* a, const Component* b);
+    static bool IsKept(const GameObject& object);
+    static bool ReceivesCallbacks(const Component& component);
+    static bool IsDisposed(const Component* component);
+    static void MarkDestroyRequested(GameObject& object);
 
     // Lifecycle, driven by the Runtime and by GameObject/Component state changes.
-    void Attach(GameObject& object);
     void AttachComponent(Component& component);
-    void Activate(GameObject& object);
-    void Deactivate(GameObject& object);
-    void EnableComponent(Component& component);
-    void DisableComponent(Component& component);
+    // Brings a component's Awake/OnEnable/OnDisable and start queue in line with its state.
+    void Refresh(Component& component);
+    void ActivationChanged(GameObject& object);
+    void InsertOrdered(Component& component);
+    void MergeAddedWhileIterating();
+    void ActivationRefresh(GameObject& object);
     void RunPendingStarts();
     void RunFixedStep();
     void RunUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
+    void Dispose(Component& component);
+    void DisposeTree(GameObject& object);
+    // Ends the scene: every object not kept gets OnDisable/OnDestroy, kept ones OnDisable, the
+    // systems OnSceneUnload. Returns the kept objects.
     std::vector<std::unique_ptr<GameObject>> Unload();
     void Adopt(std::vector<std::unique_ptr<GameObject>> keptObjects);
+    // Adds objects built by a scene load or an instantiation and wakes them; returns the first.
     GameObject& AddBuilt(std::vector<std::unique_ptr<GameObject>> built);
+    void RunSystems(void (SceneSystem::*hook)(), const char* hookName);
 
     Runtime* runtime;
     std::string name;
@@ -106,9 +116,11 @@ private:
     std::vector<Component*> ordered;                   // per-step callback order
     std::vector<Component*> addedWhileIterating;
     std::vector<Component*> pendingStarts;
+    std::vector<Component*> startBatch;
     std::vector<GameObject*> destroyedObjects;
     std::vector<Component*> destroyedComponents;
     int iterating = 0;
+    bool unloading = false;
 };
 
 }  // namespace Engine

@@ -2,11 +2,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
 // Where in the content a problem lies; empty parts do not apply.
 struct ContentLocation {
+    ContentLocation(std::string file, std::string object = {}, std::string component = {},
+                    std::string field = {})
+        : file(std::move(file)),
+          object(std::move(object)),
+          component(std::move(component)),
+          field(std::move(field)) {}
+
     std::string file;       // path under the content folder ("scenes/Level1.json")
     std::string object;     // object path within the file ("LevelBase/HUD")
     std::string component;  // component type

@@ -71,6 +71,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Scene;
     void DetachFromParent();
 
     GameObject* owner;
