@@ -1,8 +1,16 @@
 #include "engine/platform/input/Input.h"
 
+#include "engine/core/Runtime.h"
+
+#include <memory>
 #include <stdexcept>
 
 namespace Engine {
+
+Input& Input::Of(Runtime& runtime) {
+    if (Input* input = runtime.FindService<Input>()) return *input;
+    return runtime.AddService(std::make_shared<Input>());
+}
 
 void Input::Switch::Set(bool value) {
     if (value == held) return;

@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class Runtime;
+
 // One finger on the screen, in window pixels from the top-left corner.
 struct Touch {
     std::int64_t id = 0;
@@ -23,6 +25,9 @@ struct Touch {
 class Input {
 public:
     static constexpr int MouseButtonCount = 3;
+
+    // The runtime's input state, made on first use.
+    static Input& Of(Runtime& runtime);
 
     // Held now; went down / up since the previous frame.
     bool GetKey(KeyCode key) const { return keys[Index(key)].held; }
