@@ -1,9 +1,13 @@
 #include "app/WindowMode.h"
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/window/GameWindow.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/InstallUi.h"
 
 #include <spdlog/spdlog.h>
 
@@ -15,6 +19,16 @@ namespace {
 
 constexpr int ScreenshotFramesByDefault = 60;
 constexpr double ScreenshotFrameTimeSeconds = 1.0 / 60.0;
+
+// The system's sound output; without one the game runs silent rather than not at all.
+std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
+    try {
+        return Engine::OpenAlDevice::OpenDefault();
+    } catch (const std::runtime_error& error) {
+        spdlog::warn("{}; playing without sound", error.what());
+        return std::make_shared<Engine::NullAudioDevice>();
+    }
+}
 
 }  // namespace
 
@@ -30,6 +44,8 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(run.contentDir), run.dataDir});
     Engine::RegisterRenderComponents(runtime.GetRegistry());
+    Engine::InstallUi(runtime);
+    Engine::InstallAudio(runtime, OpenSoundDevice());
 
     Engine::GameWindowOptions windowOptions;
     windowOptions.window.fullscreen = options.fullscreen;

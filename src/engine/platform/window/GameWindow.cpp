@@ -18,6 +18,7 @@ GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
       options(std::move(options)),
       window(this->options.window),
       renderer(runtime.GetContent()),
+      overlay(runtime.GetContent()),
       devices(this->options.tilt),
       input(&Input::Of(runtime)),
       frameSettings(&FrameSettings::Of(runtime)) {
@@ -61,9 +62,12 @@ int GameWindow::Run(const GameWindowRun& run) {
 }
 
 bool GameWindow::PollEvents(float frameTimeSeconds) {
+    lastFrameSeconds = frameTimeSeconds;
     devices.BeginFrame(*input);
     const glm::ivec2 windowSize = window.GetSize();
     const glm::ivec2 drawableSize = window.GetDrawableSize();
+    Scene& scene = runtime->GetActiveScene();
+    UiOverlay::UpdateCanvases(scene, drawableSize);
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -73,6 +77,7 @@ bool GameWindow::PollEvents(float frameTimeSeconds) {
             if (event.key.keysym.scancode == SDL_SCANCODE_F12) pictureRequested = true;
         }
         devices.HandleEvent(event, *input, windowSize, drawableSize);
+        widgetFeed.HandleEvent(event, scene, windowSize, drawableSize);
     }
     devices.EndEvents(*input, drawableSize, frameTimeSeconds);
     return open;
@@ -80,7 +85,9 @@ bool GameWindow::PollEvents(float frameTimeSeconds) {
 
 void GameWindow::Draw() {
     const glm::ivec2 size = window.GetDrawableSize();
-    renderer.Draw(BuildRenderFrame(runtime->GetActiveScene()), size.x, size.y);
+    const Scene& scene = runtime->GetActiveScene();
+    renderer.Draw(BuildRenderFrame(scene), size.x, size.y);
+    overlay.Draw(scene, size, lastFrameSeconds);
 }
 
 void GameWindow::SavePicture(const std::filesystem::path& file) {

@@ -3,8 +3,10 @@
 #include "engine/core/Event.h"
 #include "engine/platform/window/FramePacer.h"
 #include "engine/platform/window/InputDevices.h"
+#include "engine/platform/window/WidgetInputFeed.h"
 #include "engine/platform/window/Window.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/ui/imgui/UiOverlay.h"
 
 #include <filesystem>
 #include <optional>
@@ -30,9 +32,10 @@ struct GameWindowRun {
     std::optional<std::filesystem::path> screenshot;
 };
 
-// The runtime shown in a window: every frame reads the devices into the runtime's Input,
-// runs the frame, draws the active scene in the render phase, shows it and waits for the next
-// frame as the frame settings ask. F11 switches full screen, F12 saves a picture.
+// The runtime shown in a window: every frame reads the devices into the runtime's Input and
+// hands pointer and keys to the widgets, runs the frame, draws the active scene and its
+// widgets in the render phase, shows it and waits for the next frame as the frame settings
+// ask. F11 switches full screen, F12 saves a picture.
 //
 // Make it before the first scene loads: it adds the scene systems that drawing needs.
 class GameWindow {
@@ -57,13 +60,16 @@ private:
     GameWindowOptions options;
     Window window;
     Renderer renderer;
+    UiOverlay overlay;
     InputDevices devices;
+    WidgetInputFeed widgetFeed;
     FramePacer pacer;
     Input* input;
     FrameSettings* frameSettings;
     Subscription renderHook;
     Subscription unloadHook;
     bool pictureRequested = false;
+    float lastFrameSeconds = 0.0f;
 };
 
 }  // namespace Engine
