@@ -83,19 +83,19 @@ void RoutineScheduler::Queue(RoutineState& state) {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    ++phase;
-    for (std::size_t i = 0; i < routines.size(); ++i) {
-        const std::shared_ptr<RoutineState> state = routines[i];
-        if (IsDue(*state, false)) Resume(state);
-    }
-    std::erase_if(routines, [](const auto& state) { return state->ended; });
+    ResumeDue(false);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
+    ResumeDue(true);
+}
+
+void RoutineScheduler::ResumeDue(bool endOfFrame) {
     ++phase;
+    // Index loop: a resumed routine may start others, which join the end of the list.
     for (std::size_t i = 0; i < routines.size(); ++i) {
         const std::shared_ptr<RoutineState> state = routines[i];
-        if (IsDue(*state, true)) Resume(state);
+        if (IsDue(*state, endOfFrame)) Resume(state);
     }
     std::erase_if(routines, [](const auto& state) { return state->ended; });
 }

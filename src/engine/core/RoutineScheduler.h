@@ -53,6 +53,7 @@ public:
     void Queue(RoutineState& state);
 
 private:
+    void ResumeDue(bool endOfFrame);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void End(RoutineState& state);
     bool IsDue(RoutineState& state, bool endOfFrame);

@@ -93,30 +93,24 @@ void Scene::KeepAcrossLoads(GameObject& object) {
 }
 
 GameObject* Scene::FindObject(std::string_view objectName) const {
-    for (const auto& object : objects)
-        if (object->activeInHierarchy && !object->destroyRequested && object->name == objectName)
-            return object.get();
-    return nullptr;
+    return FindFirst([&](const GameObject& object) {
+        return object.activeInHierarchy && object.name == objectName;
+    });
 }
 
 GameObject* Scene::FindObjectIncludingInactive(std::string_view objectName) const {
-    for (const auto& object : objects)
-        if (!object->destroyRequested && object->name == objectName) return object.get();
-    return nullptr;
+    return FindFirst([&](const GameObject& object) { return object.name == objectName; });
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& object : objects)
-        if (object->activeInHierarchy && !object->destroyRequested && object->tag == tag)
-            return object.get();
-    return nullptr;
+    return FindFirst(
+        [&](const GameObject& object) { return object.activeInHierarchy && object.tag == tag; });
 }
 
 std::vector<GameObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const auto& object : objects)
-        if (object->activeInHierarchy && !object->destroyRequested && object->tag == tag)
-            found.push_back(object.get());
+        if (IsFindable(*object, false) && object->tag == tag) found.push_back(object.get());
     return found;
 }
 
@@ -202,30 +196,24 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunFixedStep() {
     RunSystems(&SceneSystem::BeforeFixedUpdates, "BeforeFixedUpdates");
-    ++iterating;
-    for (Component* component : ordered)
-        if (ReceivesCallbacks(*component))
-            InvokeGuarded(*component, "FixedUpdate", [component] { component->FixedUpdate(); });
-    --iterating;
-    MergeAddedWhileIterating();
+    RunEach(&Component::FixedUpdate, "FixedUpdate");
     RunSystems(&SceneSystem::AfterFixedUpdates, "AfterFixedUpdates");
     FlushDestroyed();
 }
 
 void Scene::RunUpdate() {
-    ++iterating;
-    for (Component* component : ordered)
-        if (ReceivesCallbacks(*component))
-            InvokeGuarded(*component, "Update", [component] { component->Update(); });
-    --iterating;
-    MergeAddedWhileIterating();
+    RunEach(&Component::Update, "Update");
 }
 
 void Scene::RunLateUpdate() {
+    RunEach(&Component::LateUpdate, "LateUpdate");
+}
+
+void Scene::RunEach(void (Component::*callback)(), const char* callbackName) {
     ++iterating;
     for (Component* component : ordered)
         if (ReceivesCallbacks(*component))
-            InvokeGuarded(*component, "LateUpdate", [component] { component->LateUpdate(); });
+            InvokeGuarded(*component, callbackName, [=] { (component->*callback)(); });
     --iterating;
     MergeAddedWhileIterating();
 }

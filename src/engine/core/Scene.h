@@ -80,6 +80,12 @@ private:
     friend class SceneBuilder;
 
     bool IsFindable(const GameObject& object, bool includeInactive) const;
+    template <class Predicate>
+    GameObject* FindFirst(Predicate matches) const {
+        for (const auto& object : objects)
+            if (!object->destroyRequested && matches(*object)) return object.get();
+        return nullptr;
+    }
     static bool CallbackOrder(const Component* a, const Component* b);
     static bool IsKept(const GameObject& object);
     static bool ReceivesCallbacks(const Component& component);
@@ -98,6 +104,7 @@ private:
     void RunFixedStep();
     void RunUpdate();
     void RunLateUpdate();
+    void RunEach(void (Component::*callback)(), const char* callbackName);
     void FlushDestroyed();
     void Dispose(Component& component);
     void DisposeTree(GameObject& object);
