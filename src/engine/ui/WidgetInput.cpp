@@ -49,19 +49,21 @@ const GameObject* WidgetInput::FindHit(Vector2 position) const {
 }
 
 Selectable* WidgetInput::FindTarget(Vector2 position) const {
-    const GameObject* hit = FindHit(position);
-    if (!hit) return nullptr;
-    Selectable* target = FindAbove<Selectable>(*hit);
+    return TargetOf(FindHit(position));
+}
+
+Selectable* WidgetInput::TargetOf(const GameObject* hit) {
+    Selectable* target = hit ? FindAbove<Selectable>(*hit) : nullptr;
     return target && target->IsInteractable() ? target : nullptr;
 }
 
 void WidgetInput::Press(Vector2 position) {
-    Selectable* target = FindTarget(position);
+    const GameObject* hit = FindHit(position);
+    Selectable* target = TargetOf(hit);
     if (InputField* field = LiveEditedField(); field && field != target) {
         edited = nullptr;
         field->EndEdit();
     }
-    const GameObject* hit = FindHit(position);
     pressed = target;
     pressedView = hit ? FindAbove<ScrollView>(*hit) : nullptr;
     draggingView = false;

@@ -52,6 +52,8 @@ public:
 private:
     // The topmost object under the position with a widget that takes hits.
     const GameObject* FindHit(Vector2 position) const;
+    // The interactable selectable that a hit on this object reaches.
+    static Selectable* TargetOf(const GameObject* hit);
     template <class Shortcut>
     void PressShortcut(Shortcut matches);
     void Press(Vector2 position);
