@@ -1,6 +1,7 @@
 #include "engine/platform/window/InputDevices.h"
 
 #include "engine/platform/input/Input.h"
+#include "engine/platform/window/PointerPixels.h"
 #include "engine/platform/window/SdlKeys.h"
 
 #include <spdlog/spdlog.h>
@@ -47,13 +48,6 @@ int MouseButtonIndex(Uint8 button) {
         default:
             return -1;
     }
-}
-
-glm::vec2 ToPixels(int x, int y, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
-    const glm::vec2 scale = windowSize.x > 0 && windowSize.y > 0
-                                ? glm::vec2(drawableSize) / glm::vec2(windowSize)
-                                : glm::vec2(1.0f);
-    return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
 }
 
 }  // namespace
@@ -128,13 +122,13 @@ void InputDevices::HandleEvent(const SDL_Event& event, Input& input, glm::ivec2 
             break;
         case SDL_MOUSEMOTION:
             input.SetMousePosition(
-                ToPixels(event.motion.x, event.motion.y, windowSize, drawableSize));
+                PointerPixels(event.motion.x, event.motion.y, windowSize, drawableSize));
             input.SetMouseFocus(true);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             input.SetMousePosition(
-                ToPixels(event.button.x, event.button.y, windowSize, drawableSize));
+                PointerPixels(event.button.x, event.button.y, windowSize, drawableSize));
             input.SetMouseButton(MouseButtonIndex(event.button.button),
                                  event.type == SDL_MOUSEBUTTONDOWN);
             break;

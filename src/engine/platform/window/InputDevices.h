@@ -29,8 +29,6 @@ public:
     // After the frame's events: the acceleration for this frame.
     void EndEvents(Input& input, glm::ivec2 drawableSize, float frameTimeSeconds);
 
-    bool HasAccelerometer() const { return accelerometer != nullptr; }
-
 private:
     void OpenController(int deviceIndex, Input& input);
     void CloseController(Input& input);

@@ -1,19 +1,11 @@
 #include "engine/platform/window/WidgetInputFeed.h"
 
 #include "engine/core/Scene.h"
+#include "engine/platform/window/PointerPixels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/WidgetInput.h"
 
 namespace Engine {
-
-namespace {
-
-glm::vec2 ToPixels(int x, int y, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
-    if (windowSize.x <= 0 || windowSize.y <= 0) return {x, y};
-    return glm::vec2(x, y) * glm::vec2(drawableSize) / glm::vec2(windowSize);
-}
-
-}  // namespace
 
 void WidgetInputFeed::HandleEvent(const SDL_Event& event, Scene& scene, glm::ivec2 windowSize,
                                   glm::ivec2 drawableSize) {
@@ -26,17 +18,17 @@ void WidgetInputFeed::HandleEvent(const SDL_Event& event, Scene& scene, glm::ive
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            pointerPixels = ToPixels(event.button.x, event.button.y, windowSize, drawableSize);
+            pointerPixels = PointerPixels(event.button.x, event.button.y, windowSize, drawableSize);
             pointerDown = true;
             widgets->Pointer(toCanvas(pointerPixels), PointerAction::Press);
             break;
         case SDL_MOUSEMOTION:
-            pointerPixels = ToPixels(event.motion.x, event.motion.y, windowSize, drawableSize);
+            pointerPixels = PointerPixels(event.motion.x, event.motion.y, windowSize, drawableSize);
             if (pointerDown) widgets->Pointer(toCanvas(pointerPixels), PointerAction::Move);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
-            pointerPixels = ToPixels(event.button.x, event.button.y, windowSize, drawableSize);
+            pointerPixels = PointerPixels(event.button.x, event.button.y, windowSize, drawableSize);
             pointerDown = false;
             widgets->Pointer(toCanvas(pointerPixels), PointerAction::Release);
             break;

@@ -25,7 +25,6 @@ public:
     ~Window();
 
     SDL_Window* GetHandle() const { return window; }
-    SDL_GLContext GetContext() const { return context; }
     // The drawable area in pixels (larger than the window's size on high-density screens).
     glm::ivec2 GetDrawableSize() const;
     // The window's size in the units pointer events use.
