@@ -61,5 +61,27 @@ TEST_F(WindowTest, ARemovedObjectIsNoLongerDrawn) {
     EXPECT_LT(behind.r, behind.g + 40);
 }
 
+// The showcase is a small course with its HUD; its sparks are the only warm, bright pixels
+// around the ball, so they show whether particles are drawn at all.
+TEST_F(WindowTest, ParticlesGlowWhereTheEffectIs) {
+    Load("Showcase");
+    Scene& scene = runtime.GetActiveScene();
+    const Camera& camera = *scene.FindObjectOfType<Camera>();
+    const glm::ivec2 sparks =
+        PixelOf(camera, scene.FindObject("Sparks")->GetTransform().GetPosition(), Width, Height);
+    const auto glowingPixels = [&](const Picture& picture) {
+        int glowing = 0;
+        for (int y = sparks.y - 40; y <= sparks.y + 40; ++y)
+            for (int x = sparks.x - 60; x <= sparks.x + 60; ++x) {
+                const glm::ivec3 c = picture.At(x, y);
+                if (c.r > 230 && c.g > 150 && c.b < c.g - 30) ++glowing;
+            }
+        return glowing;
+    };
+    EXPECT_GT(glowingPixels(Screenshot(10)), 20);
+    scene.FindObject("Sparks")->SetActive(false);
+    EXPECT_EQ(glowingPixels(Screenshot(1)), 0);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
