@@ -1,0 +1,31 @@
+#pragma once
+
+#include "service/handlers/Clock.h"
+#include "service/handlers/Replies.h"
+#include "service/handlers/RequestContext.h"
+#include "service/handlers/VerificationCodes.h"
+#include "service/storage/LeaderboardStore.h"
+
+#include <span>
+
+namespace Orbvale::Service::Handlers {
+
+// Registration and sign-in: is an address known, create a player, verify a code.
+class PlayerHandlers {
+public:
+    PlayerHandlers(Storage::LeaderboardStore& store, const VerificationCodes& codes,
+                   const Clock& clock);
+
+    // Data is the ASCII address; the reply holds one byte, 1 for a known address. A known
+    // address is also sent a fresh code, at most one a minute, for signing in on this device.
+    ResponseEnvelope DoesPlayerExist(std::span<const std::uint8_t> data) const;
+    ResponseEnvelope CreateNewUser(std::span<const std::uint8_t> data) const;
+    ResponseEnvelope VerifyPlayer(std::span<const std::uint8_t> data) const;
+
+private:
+    Storage::LeaderboardStore& store;
+    const VerificationCodes& codes;
+    const Clock& clock;
+};
+
+}  // namespace Orbvale::Service::Handlers

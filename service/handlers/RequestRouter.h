@@ -1,0 +1,52 @@
+#pragma once
+
+#include "service/handlers/AdminHandlers.h"
+#include "service/handlers/ListHandlers.h"
+#include "service/handlers/PlayerHandlers.h"
+#include "service/handlers/RunHandlers.h"
+#include "service/keys/ConnectionKeys.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Orbvale::Service::Handlers {
+
+// What goes back over HTTP for one request body, and what the request log says about it.
+struct RoutedReply {
+    int HttpStatus = 200;
+    std::vector<std::uint8_t> Body;
+
+    std::string RequestName;
+    std::int32_t ConnectionId = 0;
+    std::optional<Storage::Guid> PlayerId;
+    std::string Result;
+};
+
+// Reads a request body, opens it with the right key, hands it to its handler and seals the
+// reply. A body that is no request (random bytes, cut short, encrypted with the wrong key) gets
+// HTTP 400 and changes nothing.
+class RequestRouter {
+public:
+    struct Handlers {
+        PlayerHandlers& Players;
+        RunHandlers& Runs;
+        ListHandlers& Lists;
+        AdminHandlers& Admin;
+    };
+
+    // admin is absent when the service has no administrator keys: administrator requests are
+    // then refused like any other body that is no request.
+    RequestRouter(Keys::ConnectionKeys& connections, const Keys::Channel* admin, Handlers handlers);
+
+    RoutedReply Handle(std::span<const std::uint8_t> body, const std::string& ipAddress) const;
+
+private:
+    Keys::ConnectionKeys& connections;
+    const Keys::Channel* admin;
+    Handlers handlers;
+};
+
+}  // namespace Orbvale::Service::Handlers

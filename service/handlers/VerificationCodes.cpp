@@ -1,0 +1,74 @@
+#include "service/handlers/VerificationCodes.h"
+
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace Orbvale::Service::Handlers {
+
+namespace {
+
+constexpr std::uint32_t CodeRange = 100'000'000;
+// The largest multiple of CodeRange below 2^32: random values at or above it are drawn again,
+// so that every code is equally likely.
+constexpr std::uint32_t UnbiasedLimit = 42 * CodeRange;
+
+std::string RandomCode() {
+    for (;;) {
+        std::uint32_t random = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) {
+            throw std::runtime_error("No secure random source for verification codes");
+        }
+        if (random < UnbiasedLimit) return fmt::format("{:08d}", random % CodeRange);
+    }
+}
+
+}  // namespace
+
+VerificationCodes::VerificationCodes(Storage::LeaderboardStore& codeStore,
+                                     const Keys::StorageSecret& keys, Mail::Mailer& outgoing,
+                                     const Clock& time)
+    : store(codeStore), secret(keys), mailer(outgoing), clock(time) {}
+
+VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId) const {
+    Issued issued;
+    issued.Code = RandomCode();
+    const DateTime now = clock.Now();
+    issued.Stored = {playerId, secret.DigestCode(playerId.ToByteArray(), issued.Code), now,
+                     now + Validity, 0};
+    return issued;
+}
+
+void VerificationCodes::Mail(const std::string& email, const std::string& code) const {
+    mailer.Send({email, "Your Orbvale verification code",
+                 "Your Orbvale verification code is " + code +
+                     ".\n\nType it into the game within 30 minutes to sign in. If you did not "
+                     "ask for it, you can ignore this message.\n"});
+}
+
+void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
+    if (const auto live = store.FindCode(player.Id);
+        live && clock.Now() - live->IssuedAt < ResendInterval) {
+        return;
+    }
+    const Issued issued = Issue(player.Id);
+    store.PutCode(issued.Stored);
+    Mail(player.Email, issued.Code);
+}
+
+bool VerificationCodes::Verify(const Storage::StoredPlayer& player, std::string_view code) const {
+    const auto live = store.FindCode(player.Id);
+    if (!live || clock.Now() >= live->ExpiresAt || live->WrongTries >= MaxWrongTries) {
+        return false;
+    }
+    const Storage::StoredCode::Digest offered = secret.DigestCode(player.Id.ToByteArray(), code);
+    if (CRYPTO_memcmp(offered.data(), live->CodeDigest.data(), offered.size()) != 0) {
+        store.CountWrongTry(player.Id, live->CodeDigest);
+        return false;
+    }
+    return store.ConsumeCode(player.Id, live->CodeDigest, clock.Now());
+}
+
+}  // namespace Orbvale::Service::Handlers

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "service/handlers/Clock.h"
+#include "service/keys/StorageSecret.h"
+#include "service/mail/Mailer.h"
+#include "service/storage/LeaderboardStore.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace Orbvale::Service::Handlers {
+
+// The codes that prove a player owns an e-mail address: 8 digits from a secure source, mailed
+// to the address, valid for 30 minutes, good for one use and for at most 5 wrong tries. A
+// player has one live code; a new one replaces it. Only a keyed digest of a code is stored.
+class VerificationCodes {
+public:
+    static constexpr auto Validity = std::chrono::minutes(30);
+    static constexpr auto ResendInterval = std::chrono::minutes(1);
+    static constexpr int MaxWrongTries = 5;
+
+    VerificationCodes(Storage::LeaderboardStore& store, const Keys::StorageSecret& secret,
+                      Mail::Mailer& mailer, const Clock& clock);
+
+    struct Issued {
+        Storage::StoredCode Stored;
+        std::string Code;
+    };
+    // A new code for the player, not yet stored nor sent.
+    Issued Issue(const Storage::Guid& playerId) const;
+    void Mail(const std::string& email, const std::string& code) const;
+
+    // Stores and mails a new code, unless the live one is younger than ResendInterval.
+    void Resend(const Storage::StoredPlayer& player) const;
+
+    // True, using the code up and marking the player verified, when code is the live one.
+    bool Verify(const Storage::StoredPlayer& player, std::string_view code) const;
+
+private:
+    Storage::LeaderboardStore& store;
+    const Keys::StorageSecret& secret;
+    Mail::Mailer& mailer;
+    const Clock& clock;
+};
+
+}  // namespace Orbvale::Service::Handlers

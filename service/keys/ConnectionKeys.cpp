@@ -1,0 +1,96 @@
+#include "service/keys/ConnectionKeys.h"
+
+#include "leaderboard/records/ConnectionSession.h"
+#include "toolbox/crypto/CryptographicException.h"
+#include "toolbox/rsa/RsaEncryption.h"
+
+#include <openssl/rand.h>
+
+#include <cstring>
+
+namespace Orbvale::Service::Keys {
+
+namespace {
+
+using Com::Quarnel::PackrelToolbox::Crypto::CryptographicException;
+using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
+using Com::Quarnel::Tallyo::DTO::ConnectionSession;
+
+constexpr std::size_t PublicBlobSize = 148;
+
+// Positive, so never 0 (no connection) nor -1 (a failed handshake) on the client's side.
+std::int32_t RandomConnectionId() {
+    for (;;) {
+        std::uint32_t random = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) {
+            throw std::runtime_error("No secure random source for connection ids");
+        }
+        const auto id = static_cast<std::int32_t>(random & 0x7FFF'FFFFu);
+        if (id != 0) return id;
+    }
+}
+
+void CheckClientKey(std::span<const std::uint8_t> clientPublicKey) {
+    if (clientPublicKey.size() != PublicBlobSize) {
+        throw CryptographicException("The client key is not a 1024-bit public key blob");
+    }
+    if (RsaEncryption(clientPublicKey).HasPrivateKey()) {
+        throw CryptographicException("The client key is not a public key blob");
+    }
+}
+
+}  // namespace
+
+ConnectionKeys::ConnectionKeys(Storage::LeaderboardStore& owner, const StorageSecret& sealer,
+                               std::size_t cachedChannels)
+    : store(owner), secret(sealer), capacity(cachedChannels) {}
+
+ConnectionKeys::OpenedConnection ConnectionKeys::Open(std::span<const std::uint8_t> clientPublicKey,
+                                                      const std::string& ipAddress) {
+    CheckClientKey(clientPublicKey);
+    ConnectionSession session(ipAddress, Channel::BitEncryption);
+    session.PlayerPublicKey.assign(clientPublicKey.begin(), clientPublicKey.end());
+
+    Storage::StoredConnection stored{0, session.PlayerPublicKey, secret.Seal(session.ServerKeys),
+                                     ipAddress, session.CreateDate};
+    do {
+        stored.Id = RandomConnectionId();
+    } while (!store.AddConnection(stored));
+
+    auto channel = std::make_shared<const Channel>(
+        std::span<const std::uint8_t>(session.ServerKeys), clientPublicKey);
+    Remember(stored.Id, channel);
+    return {stored.Id, session.PublicKey, std::move(channel)};
+}
+
+std::shared_ptr<const Channel> ConnectionKeys::Find(std::int32_t connectionId) {
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto cached = channels.find(connectionId); cached != channels.end()) {
+            useOrder.splice(useOrder.end(), useOrder, cached->second.Use);
+            return cached->second.Keys;
+        }
+    }
+    const std::optional<Storage::StoredConnection> stored = store.FindConnection(connectionId);
+    if (!stored) return nullptr;
+    std::vector<std::uint8_t> serverKeys = secret.Open(stored->SealedServerKeys);
+    auto channel =
+        std::make_shared<const Channel>(std::span<const std::uint8_t>(serverKeys),
+                                        std::span<const std::uint8_t>(stored->ClientPublicKey));
+    OPENSSL_cleanse(serverKeys.data(), serverKeys.size());
+    Remember(connectionId, channel);
+    return channel;
+}
+
+void ConnectionKeys::Remember(std::int32_t connectionId, std::shared_ptr<const Channel> channel) {
+    const std::lock_guard lock(mutex);
+    if (channels.contains(connectionId)) return;
+    if (channels.size() >= capacity && !useOrder.empty()) {
+        channels.erase(useOrder.front());
+        useOrder.pop_front();
+    }
+    useOrder.push_back(connectionId);
+    channels.emplace(connectionId, Cached{std::move(channel), std::prev(useOrder.end())});
+}
+
+}  // namespace Orbvale::Service::Keys

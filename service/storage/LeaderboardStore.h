@@ -1,0 +1,72 @@
+#pragma once
+
+#include "service/storage/StoredRecords.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orbvale::Service::Storage {
+
+// Everything the service keeps. Each operation is one transaction: it either happens whole or
+// throws StorageError and changes nothing. Implementations are safe to call from any number
+// of threads at once.
+class LeaderboardStore {
+public:
+    // A run counts in the lists once it is uploaded, until a verdict marks it invalid.
+    static constexpr Status ListedStatuses[] = {Status::Saved, Status::Verifying, Status::Valid};
+
+    enum class AddPlayerResult { Added, EmailTaken, UserNameTaken };
+
+    virtual ~LeaderboardStore() = default;
+
+    // False, storing nothing, when the id is already taken.
+    virtual bool AddConnection(const StoredConnection& connection) = 0;
+    virtual std::optional<StoredConnection> FindConnection(std::int32_t id) = 0;
+
+    virtual std::optional<StoredPlayer> FindPlayer(const Guid& id) = 0;
+    virtual std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) = 0;
+    virtual std::optional<StoredPlayer> FindPlayerByUserName(std::string_view userName) = 0;
+    // The player together with its first verification code.
+    virtual AddPlayerResult AddPlayer(const StoredPlayer& player, const StoredCode& code) = 0;
+
+    virtual std::optional<StoredCode> FindCode(const Guid& playerId) = 0;
+    // Replaces the player's live code.
+    virtual void PutCode(const StoredCode& code) = 0;
+    virtual void CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) = 0;
+    // Deletes the code with this digest and marks its player verified and used at lastUse.
+    // False when that code is no longer there (another request took it first).
+    virtual bool ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
+                             DateTime lastUse) = 0;
+
+    virtual void AddRun(const StoredRun& run) = 0;
+    // The recording is loaded only when asked for.
+    virtual std::optional<StoredRun> FindRun(const Guid& id, bool withRecording) = 0;
+
+    // Replaces every unused permission of the same run.
+    virtual void GrantSavePermission(const StoredPermission& permission) = 0;
+    virtual std::optional<StoredPermission> FindSavePermission(const Guid& permission) = 0;
+    // Uses the permission and stores the run as Saved with its end time and recording. False,
+    // changing nothing, when the permission was used already.
+    virtual bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                         std::span<const std::uint8_t> recording) = 0;
+
+    // The best listed run of each player on the board within the range, fastest first (earlier
+    // start, then id, breaking ties), at most limit rows.
+    virtual std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range,
+                                        int limit) = 0;
+    // How many players other than exceptPlayer have a listed run faster than score.
+    virtual std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range,
+                                            float score, const Guid& exceptPlayer) = 0;
+
+    // The oldest Saved run with its recording, now marked Verifying; nothing when none waits.
+    virtual std::optional<StoredRun> TakeOldestSaved() = 0;
+    // Sets the status of an uploaded run; the run as it now stands, or nothing when there is no
+    // uploaded run with that id.
+    virtual std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) = 0;
+};
+
+}  // namespace Orbvale::Service::Storage

@@ -1,0 +1,59 @@
+#include "service/storage/SqliteConnection.h"
+
+#include "service/storage/StorageError.h"
+
+#include <sqlite3.h>
+
+namespace Orbvale::Service::Storage {
+
+namespace {
+
+// How long a writer waits for another writer's transaction before the store reports failure.
+constexpr int BusyTimeoutMilliseconds = 5000;
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+    const int code =
+        sqlite3_open_v2(file.c_str(), &database,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        sqlite3_close(database);
+        throw StorageError("Cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(database, BusyTimeoutMilliseconds);
+    try {
+        ExecuteScript(
+            "PRAGMA journal_mode = WAL;"
+            "PRAGMA synchronous = FULL;"
+            "PRAGMA foreign_keys = ON;");
+    } catch (...) {
+        sqlite3_close(database);
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    statements.clear();
+    sqlite3_close(database);
+}
+
+void SqliteConnection::ExecuteScript(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(database, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(database);
+        sqlite3_free(error);
+        throw StorageError("SQLite: " + message);
+    }
+}
+
+SqliteConnection::StatementUse SqliteConnection::Statement(std::string_view sql) {
+    auto found = statements.find(std::string(sql));
+    if (found == statements.end()) {
+        found = statements.emplace(std::string(sql), SqliteStatement(database, sql)).first;
+    }
+    return StatementUse(found->second);
+}
+
+}  // namespace Orbvale::Service::Storage

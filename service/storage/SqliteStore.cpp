@@ -1,0 +1,427 @@
+#include "service/storage/SqliteStore.h"
+
+#include "service/storage/SqliteSchema.h"
+#include "service/storage/SqliteTransaction.h"
+#include "service/storage/StorageError.h"
+
+#include <algorithm>
+
+namespace Orbvale::Service::Storage {
+
+namespace {
+
+using Statement = SqliteConnection::StatementUse;
+
+void BindGuid(const Statement& statement, int index, const Guid& id) {
+    statement->Bind(index, std::span<const std::uint8_t>(id.ToByteArray()));
+}
+
+void BindTime(const Statement& statement, int index, DateTime time) {
+    statement->Bind(index, time.Ticks());
+}
+
+// The listed statuses fill three consecutive parameters from first on.
+void BindListedStatuses(const Statement& statement, int first) {
+    for (const Status status : LeaderboardStore::ListedStatuses) {
+        statement->Bind(first++, static_cast<std::int64_t>(status));
+    }
+}
+
+Guid ReadGuid(const Statement& statement, int column) {
+    const Bytes bytes = statement->Blob(column);
+    if (bytes.size() != Guid::Size) throw StorageError("A stored id is not 16 bytes long");
+    return Guid(std::span<const std::uint8_t, Guid::Size>(bytes.data(), Guid::Size));
+}
+
+DateTime ReadTime(const Statement& statement, int column) {
+    return DateTime(statement->Int(column),
+                    Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind::Utc);
+}
+
+constexpr const char* PlayerColumns =
+    "SELECT id, user_name, email, created, last_use, verified, referred_by FROM players ";
+
+StoredPlayer ReadPlayer(const Statement& row) {
+    StoredPlayer player;
+    player.Id = ReadGuid(row, 0);
+    player.UserName = row->Text(1);
+    player.Email = row->Text(2);
+    player.CreateDate = ReadTime(row, 3);
+    player.LastUse = ReadTime(row, 4);
+    player.Verified = row->Int(5) != 0;
+    if (!row->IsNull(6)) player.ReferredBy = ReadGuid(row, 6);
+    return player;
+}
+
+std::optional<StoredPlayer> FirstPlayer(const Statement& query) {
+    if (!query->Step()) return std::nullopt;
+    return ReadPlayer(query);
+}
+
+StoredRun ReadRun(const Statement& row, bool withRecording) {
+    StoredRun run;
+    run.Id = ReadGuid(row, 0);
+    run.PlayerId = ReadGuid(row, 1);
+    run.ConnectionId = static_cast<std::int32_t>(row->Int(2));
+    run.Board = row->Text(3);
+    run.RunStatus = static_cast<Status>(row->Int(4));
+    run.StartTime = ReadTime(row, 5);
+    if (!row->IsNull(6)) run.EndTime = ReadTime(row, 6);
+    run.Score = static_cast<float>(row->Real(7));
+    run.CheckData = ReadGuid(row, 8);
+    run.Region = static_cast<std::int32_t>(row->Int(9));
+    if (withRecording) run.Recording = row->Blob(10);
+    return run;
+}
+
+bool IsTaken(SqliteConnection& connection, const char* sql, std::string_view value) {
+    const Statement query = connection.Statement(sql);
+    query->Bind(1, value);
+    return query->Step();
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(file) {
+    PrepareSchema(*pool.Acquire());
+}
+
+bool SqliteStore::AddConnection(const StoredConnection& connection) {
+    const auto database = pool.Acquire();
+    const Statement insert = database->Statement(
+        "INSERT OR IGNORE INTO connections (id, client_public_key, sealed_server_keys, "
+        "ip_address, created) VALUES (?1, ?2, ?3, ?4, ?5)");
+    insert->Bind(1, static_cast<std::int64_t>(connection.Id))
+        .Bind(2, std::span<const std::uint8_t>(connection.ClientPublicKey))
+        .Bind(3, std::span<const std::uint8_t>(connection.SealedServerKeys))
+        .Bind(4, std::string_view(connection.IpAddress));
+    BindTime(insert, 5, connection.CreateDate);
+    return insert->Execute() == 1;
+}
+
+std::optional<StoredConnection> SqliteStore::FindConnection(std::int32_t id) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(
+        "SELECT client_public_key, sealed_server_keys, ip_address, created FROM connections "
+        "WHERE id = ?1");
+    query->Bind(1, static_cast<std::int64_t>(id));
+    if (!query->Step()) return std::nullopt;
+    return StoredConnection{id, query->Blob(0), query->Blob(1), query->Text(2), ReadTime(query, 3)};
+}
+
+std::optional<StoredPlayer> SqliteStore::FindPlayer(const Guid& id) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(std::string(PlayerColumns) + "WHERE id = ?1");
+    BindGuid(query, 1, id);
+    return FirstPlayer(query);
+}
+
+std::optional<StoredPlayer> SqliteStore::FindPlayerByEmail(std::string_view email) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(std::string(PlayerColumns) + "WHERE email = ?1");
+    query->Bind(1, email);
+    return FirstPlayer(query);
+}
+
+std::optional<StoredPlayer> SqliteStore::FindPlayerByUserName(std::string_view userName) {
+    const auto database = pool.Acquire();
+    const Statement query =
+        database->Statement(std::string(PlayerColumns) + "WHERE user_name = ?1");
+    query->Bind(1, userName);
+    return FirstPlayer(query);
+}
+
+LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& player,
+                                                         const StoredCode& code) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    if (IsTaken(*database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
+        return AddPlayerResult::EmailTaken;
+    }
+    if (IsTaken(*database, "SELECT 1 FROM players WHERE user_name = ?1", player.UserName)) {
+        return AddPlayerResult::UserNameTaken;
+    }
+    {
+        const Statement insert = database->Statement(
+            "INSERT INTO players (id, user_name, email, created, last_use, verified, referred_by) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        BindGuid(insert, 1, player.Id);
+        insert->Bind(2, std::string_view(player.UserName)).Bind(3, std::string_view(player.Email));
+        BindTime(insert, 4, player.CreateDate);
+        BindTime(insert, 5, player.LastUse);
+        insert->Bind(6, std::int64_t{player.Verified});
+        if (player.ReferredBy) {
+            BindGuid(insert, 7, *player.ReferredBy);
+        } else {
+            insert->BindNull(7);
+        }
+        insert->Execute();
+    }
+    {
+        const Statement insert = database->Statement(
+            "INSERT INTO verification_codes (player_id, digest, issued, expires, wrong_tries) "
+            "VALUES (?1, ?2, ?3, ?4, ?5)");
+        BindGuid(insert, 1, code.PlayerId);
+        insert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
+        BindTime(insert, 3, code.IssuedAt);
+        BindTime(insert, 4, code.ExpiresAt);
+        insert->Bind(5, std::int64_t{code.WrongTries});
+        insert->Execute();
+    }
+    transaction.Commit();
+    return AddPlayerResult::Added;
+}
+
+std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(
+        "SELECT digest, issued, expires, wrong_tries FROM verification_codes "
+        "WHERE player_id = ?1");
+    BindGuid(query, 1, playerId);
+    if (!query->Step()) return std::nullopt;
+    StoredCode code;
+    code.PlayerId = playerId;
+    const Bytes digest = query->Blob(0);
+    if (digest.size() != code.CodeDigest.size()) throw StorageError("A stored digest is damaged");
+    std::copy(digest.begin(), digest.end(), code.CodeDigest.begin());
+    code.IssuedAt = ReadTime(query, 1);
+    code.ExpiresAt = ReadTime(query, 2);
+    code.WrongTries = static_cast<std::int32_t>(query->Int(3));
+    return code;
+}
+
+void SqliteStore::PutCode(const StoredCode& code) {
+    const auto database = pool.Acquire();
+    const Statement upsert = database->Statement(
+        "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
+        "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
+    BindGuid(upsert, 1, code.PlayerId);
+    upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
+    BindTime(upsert, 3, code.IssuedAt);
+    BindTime(upsert, 4, code.ExpiresAt);
+    upsert->Bind(5, std::int64_t{code.WrongTries});
+    upsert->Execute();
+}
+
+void SqliteStore::CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) {
+    const auto database = pool.Acquire();
+    const Statement update = database->Statement(
+        "UPDATE verification_codes SET wrong_tries = wrong_tries + 1 "
+        "WHERE player_id = ?1 AND digest = ?2");
+    BindGuid(update, 1, playerId);
+    update->Bind(2, std::span<const std::uint8_t>(digest));
+    update->Execute();
+}
+
+bool SqliteStore::ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
+                              DateTime lastUse) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    {
+        const Statement remove = database->Statement(
+            "DELETE FROM verification_codes WHERE player_id = ?1 AND digest = ?2");
+        BindGuid(remove, 1, playerId);
+        remove->Bind(2, std::span<const std::uint8_t>(digest));
+        if (remove->Execute() != 1) return false;
+    }
+    {
+        const Statement update =
+            database->Statement("UPDATE players SET verified = 1, last_use = ?2 WHERE id = ?1");
+        BindGuid(update, 1, playerId);
+        BindTime(update, 2, lastUse);
+        update->Execute();
+    }
+    transaction.Commit();
+    return true;
+}
+
+namespace {
+
+constexpr const char* RunColumns =
+    "SELECT id, player_id, connection_id, board, status, start_time, end_time, score, "
+    "check_data, region, recording FROM runs ";
+constexpr const char* RunColumnsWithoutRecording =
+    "SELECT id, player_id, connection_id, board, status, start_time, end_time, score, "
+    "check_data, region FROM runs ";
+
+std::optional<StoredRun> FindRunById(SqliteConnection& database, const Guid& id,
+                                     bool withRecording) {
+    const Statement query = database.Statement(
+        std::string(withRecording ? RunColumns : RunColumnsWithoutRecording) + "WHERE id = ?1");
+    BindGuid(query, 1, id);
+    if (!query->Step()) return std::nullopt;
+    return ReadRun(query, withRecording);
+}
+
+}  // namespace
+
+void SqliteStore::AddRun(const StoredRun& run) {
+    const auto database = pool.Acquire();
+    const Statement insert = database->Statement(
+        "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, end_time, "
+        "score, check_data, region, recording) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    BindGuid(insert, 1, run.Id);
+    BindGuid(insert, 2, run.PlayerId);
+    insert->Bind(3, std::int64_t{run.ConnectionId})
+        .Bind(4, std::string_view(run.Board))
+        .Bind(5, static_cast<std::int64_t>(run.RunStatus));
+    BindTime(insert, 6, run.StartTime);
+    if (run.EndTime) {
+        BindTime(insert, 7, *run.EndTime);
+    } else {
+        insert->BindNull(7);
+    }
+    insert->Bind(8, static_cast<double>(run.Score));
+    BindGuid(insert, 9, run.CheckData);
+    insert->Bind(10, std::int64_t{run.Region});
+    if (run.Recording.empty()) {
+        insert->BindNull(11);
+    } else {
+        insert->Bind(11, std::span<const std::uint8_t>(run.Recording));
+    }
+    insert->Execute();
+}
+
+std::optional<StoredRun> SqliteStore::FindRun(const Guid& id, bool withRecording) {
+    const auto database = pool.Acquire();
+    return FindRunById(*database, id, withRecording);
+}
+
+void SqliteStore::GrantSavePermission(const StoredPermission& permission) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    {
+        const Statement remove =
+            database->Statement("DELETE FROM save_permissions WHERE run_id = ?1 AND used = 0");
+        BindGuid(remove, 1, permission.RunId);
+        remove->Execute();
+    }
+    {
+        const Statement insert = database->Statement(
+            "INSERT INTO save_permissions (permission, run_id, score, used) "
+            "VALUES (?1, ?2, ?3, ?4)");
+        BindGuid(insert, 1, permission.Permission);
+        BindGuid(insert, 2, permission.RunId);
+        insert->Bind(3, static_cast<double>(permission.Score))
+            .Bind(4, std::int64_t{permission.Used});
+        insert->Execute();
+    }
+    transaction.Commit();
+}
+
+std::optional<StoredPermission> SqliteStore::FindSavePermission(const Guid& permission) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(
+        "SELECT run_id, score, used FROM save_permissions WHERE permission = ?1");
+    BindGuid(query, 1, permission);
+    if (!query->Step()) return std::nullopt;
+    return StoredPermission{permission, ReadGuid(query, 0), static_cast<float>(query->Real(1)),
+                            query->Int(2) != 0};
+}
+
+bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                          std::span<const std::uint8_t> recording) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    {
+        const Statement use = database->Statement(
+            "UPDATE save_permissions SET used = 1 "
+            "WHERE permission = ?1 AND run_id = ?2 AND used = 0");
+        BindGuid(use, 1, permission);
+        BindGuid(use, 2, runId);
+        if (use->Execute() != 1) return false;
+    }
+    {
+        const Statement save = database->Statement(
+            "UPDATE runs SET status = ?3, end_time = ?4, recording = ?5, "
+            "score = (SELECT score FROM save_permissions WHERE permission = ?2) "
+            "WHERE id = ?1 AND status = ?6");
+        BindGuid(save, 1, runId);
+        BindGuid(save, 2, permission);
+        save->Bind(3, static_cast<std::int64_t>(Status::Saved));
+        BindTime(save, 4, endTime);
+        save->Bind(5, recording).Bind(6, static_cast<std::int64_t>(Status::New));
+        if (save->Execute() != 1) return false;
+    }
+    transaction.Commit();
+    return true;
+}
+
+std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange range, int limit) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(
+        "SELECT best.id, players.user_name, best.score, best.start_time FROM ("
+        "  SELECT id, player_id, score, start_time, ROW_NUMBER() OVER ("
+        "    PARTITION BY player_id ORDER BY score, start_time, id) AS rank"
+        "  FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4)"
+        "    AND start_time >= ?5 AND start_time < ?6"
+        ") AS best JOIN players ON players.id = best.player_id "
+        "WHERE best.rank = 1 ORDER BY best.score, best.start_time, best.id LIMIT ?7");
+    query->Bind(1, board);
+    BindListedStatuses(query, 2);
+    BindTime(query, 5, range.From);
+    BindTime(query, 6, range.To);
+    query->Bind(7, std::int64_t{limit});
+    std::vector<TopRun> rows;
+    while (query->Step()) {
+        rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
+                        ReadTime(query, 3)});
+    }
+    return rows;
+}
+
+std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, StartTimeRange range,
+                                             float score, const Guid& exceptPlayer) {
+    const auto database = pool.Acquire();
+    const Statement query = database->Statement(
+        "SELECT COUNT(DISTINCT player_id) FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4) "
+        "AND start_time >= ?5 AND start_time < ?6 AND score < ?7 AND player_id <> ?8");
+    query->Bind(1, board);
+    BindListedStatuses(query, 2);
+    BindTime(query, 5, range.From);
+    BindTime(query, 6, range.To);
+    query->Bind(7, static_cast<double>(score));
+    BindGuid(query, 8, exceptPlayer);
+    return query->Step() ? query->Int(0) : 0;
+}
+
+std::optional<StoredRun> SqliteStore::TakeOldestSaved() {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    std::optional<StoredRun> run;
+    {
+        const Statement query = database->Statement(
+            std::string(RunColumns) + "WHERE status = ?1 ORDER BY start_time, id LIMIT 1");
+        query->Bind(1, static_cast<std::int64_t>(Status::Saved));
+        if (!query->Step()) return std::nullopt;
+        run = ReadRun(query, true);
+    }
+    {
+        const Statement update = database->Statement("UPDATE runs SET status = ?2 WHERE id = ?1");
+        BindGuid(update, 1, run->Id);
+        update->Bind(2, static_cast<std::int64_t>(Status::Verifying));
+        update->Execute();
+    }
+    transaction.Commit();
+    run->RunStatus = Status::Verifying;
+    return run;
+}
+
+std::optional<StoredRun> SqliteStore::SetRunStatus(const Guid& runId, Status status) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    {
+        // Only uploaded runs take a verdict: a run still waiting for its upload has none.
+        const Statement update = database->Statement(
+            "UPDATE runs SET status = ?2 WHERE id = ?1 AND recording IS NOT NULL");
+        BindGuid(update, 1, runId);
+        update->Bind(2, static_cast<std::int64_t>(status));
+        if (update->Execute() != 1) return std::nullopt;
+    }
+    std::optional<StoredRun> run = FindRunById(*database, runId, false);
+    transaction.Commit();
+    return run;
+}
+
+}  // namespace Orbvale::Service::Storage

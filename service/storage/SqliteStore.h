@@ -1,0 +1,49 @@
+#pragma once
+
+#include "service/storage/LeaderboardStore.h"
+#include "service/storage/SqlitePool.h"
+
+#include <filesystem>
+
+namespace Orbvale::Service::Storage {
+
+// The embedded store: one SQLite file, created with its schema on first open.
+class SqliteStore : public LeaderboardStore {
+public:
+    // Throws StorageError when the file cannot be opened or set up.
+    explicit SqliteStore(const std::filesystem::path& file);
+
+    bool AddConnection(const StoredConnection& connection) override;
+    std::optional<StoredConnection> FindConnection(std::int32_t id) override;
+
+    std::optional<StoredPlayer> FindPlayer(const Guid& id) override;
+    std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) override;
+    std::optional<StoredPlayer> FindPlayerByUserName(std::string_view userName) override;
+    AddPlayerResult AddPlayer(const StoredPlayer& player, const StoredCode& code) override;
+
+    std::optional<StoredCode> FindCode(const Guid& playerId) override;
+    void PutCode(const StoredCode& code) override;
+    void CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) override;
+    bool ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
+                     DateTime lastUse) override;
+
+    void AddRun(const StoredRun& run) override;
+    std::optional<StoredRun> FindRun(const Guid& id, bool withRecording) override;
+
+    void GrantSavePermission(const StoredPermission& permission) override;
+    std::optional<StoredPermission> FindSavePermission(const Guid& permission) override;
+    bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                 std::span<const std::uint8_t> recording) override;
+
+    std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range, int limit) override;
+    std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range, float score,
+                                    const Guid& exceptPlayer) override;
+
+    std::optional<StoredRun> TakeOldestSaved() override;
+    std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) override;
+
+private:
+    SqlitePool pool;
+};
+
+}  // namespace Orbvale::Service::Storage

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Orbvale {
+
+// The music handed from one scene to the next: which track played, where it was, and whether
+// the next start should skip the fade-in. Lives for the process, so that a restarted level goes
+// on with its music instead of starting it again.
+class CurrentMusicTrack {
+public:
+    CurrentMusicTrack() = delete;
+
+    // Empty until a track has been asked for.
+    static inline std::string CurrentTrackName;
+    // Seconds into CurrentTrackName.
+    static inline float TrackTime = 0.0f;
+    static inline bool SkipFade = false;
+};
+
+}  // namespace Orbvale

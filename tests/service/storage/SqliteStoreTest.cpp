@@ -1,0 +1,192 @@
+#include "TempDirectory.h"
+#include "service/storage/SqliteStore.h"
+#include "service/storage/StorageError.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Orbvale::Service::Storage;
+using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
+
+DateTime At(int year, int month, int day, int hour = 0) {
+    return DateTime(year, month, day, hour, 0, 0, 0, DateTimeKind::Utc);
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return directory.Path() / "service.sqlite3"; }
+
+    void Reopen() { store = std::make_unique<SqliteStore>(File()); }
+
+    StoredPlayer AddPlayer(const std::string& name) {
+        StoredPlayer player{Guid::NewGuid(), name, name + "@example.org", At(2024, 1, 1),
+                            At(2024, 1, 1),  true, std::nullopt};
+        StoredCode code{player.Id, {}, At(2024, 1, 1), At(2024, 1, 1, 1), 0};
+        EXPECT_EQ(store->AddPlayer(player, code), LeaderboardStore::AddPlayerResult::Added);
+        return player;
+    }
+
+    // A run handed out at start and, unless status is New, uploaded with the given score.
+    Guid AddRun(const StoredPlayer& player, float score, DateTime start,
+                Status status = Status::Saved, const std::string& board = "Level1") {
+        StoredRun run;
+        run.Id = Guid::NewGuid();
+        run.PlayerId = player.Id;
+        run.ConnectionId = 7;
+        run.Board = board;
+        run.StartTime = start;
+        store->AddRun(run);
+        if (status == Status::New) return run.Id;
+        const Guid permission = Guid::NewGuid();
+        store->GrantSavePermission({permission, run.Id, score, false});
+        EXPECT_TRUE(store->SaveRun(permission, run.Id, start, Bytes{1, 2, 3}));
+        if (status != Status::Saved) store->SetRunStatus(run.Id, status);
+        return run.Id;
+    }
+
+    ServiceTests::TempDirectory directory;
+    std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(File());
+};
+
+TEST_F(SqliteStoreTest, EverythingSurvivesReopening) {
+    const StoredPlayer player = AddPlayer("ada");
+    const Guid run = AddRun(player, 12.5f, At(2024, 3, 1));
+    ASSERT_TRUE(store->AddConnection({41, Bytes{1, 2}, Bytes{3, 4}, "127.0.0.1", At(2024, 3, 1)}));
+    Reopen();
+
+    const auto connection = store->FindConnection(41);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->SealedServerKeys, (Bytes{3, 4}));
+    EXPECT_EQ(store->FindPlayerByEmail("ada@example.org")->Id, player.Id);
+    const auto stored = store->FindRun(run, true);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->RunStatus, Status::Saved);
+    EXPECT_FLOAT_EQ(stored->Score, 12.5f);
+    EXPECT_EQ(stored->Recording, (Bytes{1, 2, 3}));
+    EXPECT_TRUE(store->FindRun(run, false)->Recording.empty());
+}
+
+TEST_F(SqliteStoreTest, TakenIdsEmailsAndNamesAreRefused) {
+    AddPlayer("ada");
+    ASSERT_TRUE(store->AddConnection({5, {}, {}, "a", At(2024, 1, 1)}));
+    EXPECT_FALSE(store->AddConnection({5, {}, {}, "b", At(2024, 1, 1)}));
+    EXPECT_EQ(store->FindConnection(5)->IpAddress, "a");
+
+    StoredPlayer sameEmail{Guid::NewGuid(), "bob", "ada@example.org", {}, {}, false, {}};
+    StoredPlayer sameName{Guid::NewGuid(), "ada", "bob@example.org", {}, {}, false, {}};
+    EXPECT_EQ(store->AddPlayer(sameEmail, {sameEmail.Id, {}, {}, {}, 0}),
+              LeaderboardStore::AddPlayerResult::EmailTaken);
+    EXPECT_EQ(store->AddPlayer(sameName, {sameName.Id, {}, {}, {}, 0}),
+              LeaderboardStore::AddPlayerResult::UserNameTaken);
+    EXPECT_FALSE(store->FindPlayer(sameEmail.Id));
+}
+
+TEST_F(SqliteStoreTest, HostileTextIsStoredAsData) {
+    const StoredPlayer player = AddPlayer("x'); DROP TABLE players; --");
+    EXPECT_EQ(store->FindPlayerByUserName("x'); DROP TABLE players; --")->Id, player.Id);
+    EXPECT_FALSE(store->FindPlayerByUserName("' OR '1'='1"));
+}
+
+TEST_F(SqliteStoreTest, CodesAreConsumedOnceAndTriesCountAgainstTheCheckedCode) {
+    const StoredPlayer player = AddPlayer("ada");
+    StoredCode code = *store->FindCode(player.Id);
+    store->CountWrongTry(player.Id, code.CodeDigest);
+    StoredCode::Digest other{};
+    other[0] = 9;
+    store->CountWrongTry(player.Id, other);
+    EXPECT_EQ(store->FindCode(player.Id)->WrongTries, 1);
+
+    code.CodeDigest = other;
+    code.WrongTries = 0;
+    store->PutCode(code);
+    EXPECT_FALSE(store->ConsumeCode(player.Id, StoredCode::Digest{}, At(2024, 2, 1)));
+    EXPECT_TRUE(store->ConsumeCode(player.Id, other, At(2024, 2, 1)));
+    EXPECT_FALSE(store->ConsumeCode(player.Id, other, At(2024, 2, 1)));
+    EXPECT_FALSE(store->FindCode(player.Id));
+    EXPECT_EQ(store->FindPlayer(player.Id)->LastUse, At(2024, 2, 1));
+}
+
+TEST_F(SqliteStoreTest, PermissionsAreSingleUseAndANewGrantReplacesTheOld) {
+    const StoredPlayer player = AddPlayer("ada");
+    const Guid run = AddRun(player, 0, At(2024, 1, 1), Status::New);
+    const Guid first = Guid::NewGuid();
+    const Guid second = Guid::NewGuid();
+    store->GrantSavePermission({first, run, 10.0f, false});
+    store->GrantSavePermission({second, run, 11.0f, false});
+    EXPECT_FALSE(store->FindSavePermission(first));
+    EXPECT_FALSE(store->SaveRun(first, run, At(2024, 1, 1), Bytes{1}));
+    EXPECT_FALSE(store->SaveRun(second, Guid::NewGuid(), At(2024, 1, 1), Bytes{1}));
+
+    EXPECT_TRUE(store->SaveRun(second, run, At(2024, 1, 1), Bytes{1}));
+    EXPECT_FALSE(store->SaveRun(second, run, At(2024, 1, 1), Bytes{2}));
+    EXPECT_TRUE(store->FindSavePermission(second)->Used);
+    const auto saved = store->FindRun(run, true);
+    EXPECT_FLOAT_EQ(saved->Score, 11.0f);
+    EXPECT_EQ(saved->Recording, Bytes{1});
+}
+
+TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestListedRunFastestFirst) {
+    const StoredPlayer ada = AddPlayer("ada");
+    const StoredPlayer bob = AddPlayer("bob");
+    const StoredPlayer eve = AddPlayer("eve");
+    const Guid adaBest = AddRun(ada, 20.0f, At(2024, 1, 31, 23));
+    AddRun(ada, 25.0f, At(2024, 2, 1));
+    const Guid bobBest = AddRun(bob, 21.0f, At(2024, 2, 2), Status::Valid);
+    AddRun(bob, 5.0f, At(2024, 2, 3), Status::Invalid);
+    AddRun(eve, 1.0f, At(2024, 2, 3), Status::New);
+    const Guid eveVerifying = AddRun(eve, 22.0f, At(2024, 2, 4), Status::Verifying);
+    AddRun(eve, 2.0f, At(2024, 2, 4), Status::Saved, "Level2");
+
+    const StartTimeRange allTime{DateTime::MinValue(), DateTime::MaxValue()};
+    const auto all = store->TopRuns("Level1", allTime, 100);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].RunId, adaBest);
+    EXPECT_EQ(all[0].UserName, "ada");
+    EXPECT_EQ(all[1].RunId, bobBest);
+    EXPECT_EQ(all[2].RunId, eveVerifying);
+    EXPECT_EQ(store->TopRuns("Level1", allTime, 2).size(), 2u);
+
+    // February: ada's January best no longer counts, her slower February run does.
+    const auto february = store->TopRuns("Level1", {At(2024, 2, 1), At(2024, 3, 1)}, 100);
+    ASSERT_EQ(february.size(), 3u);
+    EXPECT_EQ(february[0].RunId, bobBest);
+    EXPECT_FLOAT_EQ(february[2].Score, 25.0f);
+
+    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 21.5f, Guid::NewGuid()), 2);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 21.5f, ada.Id), 1);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 20.0f, bob.Id), 0);
+}
+
+TEST_F(SqliteStoreTest, VerificationHandsOutTheOldestSavedRunOnce) {
+    const StoredPlayer ada = AddPlayer("ada");
+    const Guid later = AddRun(ada, 3.0f, At(2024, 1, 2));
+    const Guid older = AddRun(ada, 4.0f, At(2024, 1, 1));
+    AddRun(ada, 1.0f, At(2023, 1, 1), Status::New);
+
+    const auto first = store->TakeOldestSaved();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Id, older);
+    EXPECT_EQ(first->RunStatus, Status::Verifying);
+    EXPECT_EQ(first->Recording, (Bytes{1, 2, 3}));
+    EXPECT_EQ(store->TakeOldestSaved()->Id, later);
+    EXPECT_FALSE(store->TakeOldestSaved());
+
+    EXPECT_EQ(store->SetRunStatus(older, Status::Invalid)->RunStatus, Status::Invalid);
+    EXPECT_FALSE(store->SetRunStatus(Guid::NewGuid(), Status::Valid));
+}
+
+TEST_F(SqliteStoreTest, FileFromANewerSchemaIsRefused) {
+    store.reset();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+    sqlite3_exec(database, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+    EXPECT_THROW(Reopen(), StorageError);
+}
+
+}  // namespace
