@@ -34,13 +34,9 @@ protected:
         controller =
             &runtime.GetActiveScene().CreateObject("Network").AddComponent<NetworkController>();
         service.On(RequestType::DoesPlayerExist, [](const ReceivedRequest& r) {
-            const std::string name(r.PlainData.begin(), r.PlainData.end());
-            if (name == "slow") return Answer{.RawBody = {'s'}, .Delay = milliseconds(800)};
-            if (name == "late") return Answer{.RawBody = {'l'}, .Delay = milliseconds(1500)};
-            if (name == "error") return Answer{.Status = 500, .RawBody = {'e'}};
-            if (name == "empty") return Answer{};
-            return Answer{.Envelope = ResponseEnvelope(ResponseType::DoesPlayerExist, true,
-                                                       ErrorType::None, {1})};
+            return TroubleAnswer(r).value_or(
+                Answer{.Envelope = ResponseEnvelope(ResponseType::DoesPlayerExist, true,
+                                                    ErrorType::None, {1})});
         });
     }
 

@@ -16,6 +16,15 @@ using Com::Quarnel::Tallyo::MessageData::ResponseStartNewConnectionMessage;
 using Com::Quarnel::Tallyo::Request::AdminRequestEnvelope;
 using Com::Quarnel::Tallyo::Request::ClientRequestEnvelope;
 
+std::optional<Answer> TroubleAnswer(const ReceivedRequest& request) {
+    const std::string name(request.PlainData.begin(), request.PlainData.end());
+    if (name == "slow") return Answer{.RawBody = {'s'}, .Delay = std::chrono::milliseconds(800)};
+    if (name == "late") return Answer{.RawBody = {'l'}, .Delay = std::chrono::milliseconds(1500)};
+    if (name == "error") return Answer{.Status = 500, .RawBody = {'e'}};
+    if (name == "empty") return Answer{};
+    return std::nullopt;
+}
+
 ScriptedService::ScriptedService()
     : serviceAdminChannel(adminKeys.RemotePrivateKeys, adminKeys.LocalPublicKey) {
     On(RequestType::Version, [](const ReceivedRequest&) {

@@ -49,6 +49,11 @@ struct Answer {
     std::chrono::milliseconds Delay{0};
 };
 
+// The answers that put a transport to the test, chosen by a plain request's Data: "slow" (800 ms
+// late), "late" (1500 ms late), "error" (status 500) and "empty" (an empty body); nothing for
+// any other name.
+std::optional<Answer> TroubleAnswer(const ReceivedRequest& request);
+
 // The leaderboard service's wire protocol on 127.0.0.1, driven by a script: it decrypts what
 // the client encrypted and encrypts its answers to the client's key. Client requests go to
 // "/Tallyo" (POST or PUT), administrator requests to "/Admin". Version queries answer 1 and

@@ -30,12 +30,7 @@ class HttpClientWrapperTest : public testing::Test {
 protected:
     void SetUp() override {
         service.On(RequestType::DoesPlayerExist, [](const ReceivedRequest& r) {
-            const std::string name(r.PlainData.begin(), r.PlainData.end());
-            if (name == "slow") return Answer{.RawBody = {'s'}, .Delay = milliseconds(800)};
-            if (name == "late") return Answer{.RawBody = {'l'}, .Delay = milliseconds(1500)};
-            if (name == "error") return Answer{.Status = 500, .RawBody = {'e'}};
-            if (name == "empty") return Answer{};
-            return Answer{.RawBody = Bytes(name.begin(), name.end())};
+            return TroubleAnswer(r).value_or(Answer{.RawBody = r.PlainData});
         });
     }
 
