@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 namespace Orbvale {
 

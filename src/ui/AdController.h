@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/LevelItemData.h"
+
+#include <chrono>
+#include <memory>
+
+namespace Orbvale {
+
+// The advert schedule between level starts. Adverts come only after the first levels, and
+// then at most once per interval: a long one up to level 10, and above it a longer one for
+// restarting the same level than for moving on to another. Main thread only.
+class AdController {
+public:
+    using Clock = std::chrono::system_clock;
+
+    static constexpr int LevelToStartAds = 5;
+    static constexpr int AdIntervalUntilLevel10 = 320;  // seconds
+    static constexpr int SecondsBetweenAdsSameLevel = 180;
+    static constexpr int SecondsBetweenAdsDiffLevel = 120;
+    static constexpr const char* AdSceneName = "Ad";
+
+    // The last level that got past the level threshold; null at first.
+    static inline std::shared_ptr<LevelItemData> LastLevel;
+    // When the last advert started; start-up sets it to one minute before start-up.
+    static inline Clock::time_point LastAdShown;
+
+    // Whether an advert comes before currentLevel; when it does, the advert scene is loading
+    // (it loads the level again afterwards). A null level (a scene the catalogue does not know)
+    // gets none.
+    static bool ShowAd(const std::shared_ptr<LevelItemData>& currentLevel);
+
+    // The decision of ShowAd at the time now, without loading a scene. Remembers currentLevel
+    // as LastLevel when it is past the threshold.
+    static bool IsAdDue(const std::shared_ptr<LevelItemData>& currentLevel, Clock::time_point now);
+};
+
+}  // namespace Orbvale

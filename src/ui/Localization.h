@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Orbvale {
+
+// The texts of the device's language, loaded once for the process. Main thread only.
+class Localization {
+public:
+    // Shown for every text that cannot be found.
+    static constexpr const char* MissingText = "N/A!";
+
+    // Loads the table of the system language from the running engine's content, unless one was
+    // loaded already. A fault in the resource is logged; the entries before it stay, and the
+    // table is not read again in this process.
+    static void LoadLanguage();
+
+    // The text for key with "^" turned into line breaks; loads the table first when needed.
+    // MissingText when the table or the key is missing.
+    static std::string GetText(std::string_view key);
+};
+
+}  // namespace Orbvale
