@@ -2,15 +2,14 @@
 
 #include "app/GameSetup.h"
 #include "app/RunInput.h"
+#include "app/ScriptedInput.h"
 #include "app/StepObserver.h"
-#include "ball/AccelerometerInput.h"
 #include "ball/AdminVerifyControls.h"
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/input/Input.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
 #include "session/SharedGameData.h"
@@ -67,39 +66,6 @@ void WriteRecording(const std::filesystem::path& file, const std::vector<std::ui
               static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error(file.string() + ": cannot be written");
 }
-
-// Feeds the scripted input of the coming fixed step to the device layer or the tilt scheme.
-class ScriptedInput {
-public:
-    ScriptedInput(std::vector<StepInput> steps, bool keyboard)
-        : steps(std::move(steps)), keyboard(keyboard) {}
-
-    void BeforeFrame(Engine::Runtime& runtime) {
-        if (SessionManager::State != GameState::GameOn) return;
-        const StepInput step = next < steps.size() ? steps[next] : StepInput{};
-        ++next;
-        Engine::Input& input = Engine::Input::Of(runtime);
-        input.BeginFrame();
-        if (keyboard) {
-            input.SetKey(Engine::KeyCode::LeftArrow, step.left);
-            input.SetKey(Engine::KeyCode::RightArrow, step.right);
-            input.SetKey(Engine::KeyCode::Space, step.brake);
-            return;
-        }
-        input.SetAcceleration({step.accelerationX, 0.0f, -1.0f});
-        if (auto* tilt = runtime.GetActiveScene().FindObjectOfType<AccelerometerInput>()) {
-            if (step.brake)
-                tilt->PressBrakeDown();
-            else
-                tilt->PressBrakeUp();
-        }
-    }
-
-private:
-    std::vector<StepInput> steps;
-    bool keyboard;
-    std::size_t next = 0;
-};
 
 const char* ResultName(GameState state) {
     switch (state) {
