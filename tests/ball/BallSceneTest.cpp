@@ -1,11 +1,13 @@
 #include "GameSceneTest.h"
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
+#include "camera/FollowBall.h"
 #include "engine/physics/Rigidbody.h"
 #include "session/SessionManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -52,6 +54,32 @@ TEST_F(BallSceneTest, SteersAndBrakesOnlyOnTheGround) {
         else
             EXPECT_FLOAT_EQ(ball->GetBody().GetVelocity().x, 0.0f);
     }
+}
+
+// A replay is a fresh simulation under the recorded input: steering, braking and the camera the
+// steering reads must give the same positions, bit for bit, in a newly loaded scene.
+TEST_F(BallSceneTest, SteeredRunRepeatsExactlyInAFreshScene) {
+    constexpr int Steps = 300;
+    auto run = [this] {
+        LoadScene();
+        rig->GameOn(*ball);
+        RunSteps(SettleSteps);
+        ball->GetBody().SetVelocity({0.0f, 0.0f, 6.0f});
+        std::vector<Vector3> positions;
+        for (int step = 0; step < Steps; ++step) {
+            const float pressure = std::sin(static_cast<float>(step) * 0.05f);
+            input->SetControls(pressure, step % 90 > 60);
+            RunSteps(1);
+            positions.push_back(ball->GetTransform().GetPosition());
+        }
+        return positions;
+    };
+    const std::vector<Vector3> first = run();
+    const std::vector<Vector3> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "step " << i;
+    // The input did steer: the ball left the straight line it was set on.
+    EXPECT_GT(std::fabs(first.back().x), 0.5f);
 }
 
 TEST_F(BallSceneTest, LeavingTheGroundEndsTouchingOnlyAfterATenthOfASecondAway) {

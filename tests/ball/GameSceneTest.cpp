@@ -1,10 +1,13 @@
 #include "GameSceneTest.h"
 
+#include "audio/AudioComponents.h"
 #include "ball/BallComponents.h"
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
 #include "camera/CameraComponents.h"
 #include "camera/FollowBall.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderComponents.h"
 #include "session/SessionManager.h"
@@ -15,6 +18,8 @@ GameSceneTest::GameSceneTest()
     : runtime(Engine::RuntimeOptions{ORBVALE_BALL_TEST_CONTENT_DIR, std::nullopt}),
       previousState(SessionManager::State) {
     Engine::RegisterPhysics(runtime);
+    Engine::InstallAudio(runtime, std::make_shared<Engine::NullAudioDevice>());
+    RegisterAudioComponents(runtime.GetRegistry());
     Engine::RegisterRenderComponents(runtime.GetRegistry());
     RegisterBallComponents(runtime.GetRegistry());
     RegisterCameraComponents(runtime.GetRegistry());

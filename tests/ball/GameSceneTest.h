@@ -17,8 +17,9 @@ class LocalPlayerInput;
 
 namespace Testing {
 
-// A headless runtime with the ball's and the camera's components, over a floor with a ball, the
-// shipped camera rig and the player's input. The run is live (GameOn) unless a test says so.
+// A headless runtime with the ball's, the camera's and the sounds' components (on a silent
+// device), over a floor with a ball, the shipped camera rig and the player's input. The run is live
+// (GameOn) unless a test says so.
 class GameSceneTest : public ::testing::Test {
 protected:
     GameSceneTest();
