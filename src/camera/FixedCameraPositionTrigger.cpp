@@ -4,6 +4,7 @@
 #include "camera/FollowBall.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
+#include "session/BallOf.h"
 
 namespace Orbvale {
 
@@ -11,7 +12,7 @@ namespace {
 
 // The camera of the ball the collider belongs to, if it is the ball's.
 FollowBall* CameraOfBall(const Engine::Collider& collider) {
-    const auto* ball = collider.GetGameObject().GetComponentInParent<BallController>();
+    const BallController* ball = BallOf(collider);
     return ball ? ball->GetFollowBall() : nullptr;
 }
 

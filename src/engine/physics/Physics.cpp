@@ -37,13 +37,18 @@ struct QueryFilter {
 // The nearest hit of each collider.
 class HitList {
 public:
-    void Add(const btCollisionObject& object, int part, btScalar fraction, const btVector3& point,
-             const btVector3& normal) {
-        Collider* collider = ColliderOf(object, part);
+    // `normal` is in the object's space unless `normalInWorldSpace`; for a shape of several
+    // parts Bullet puts the part's index in the shape information.
+    void Add(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* shapeInfo,
+             btScalar fraction, const btVector3& point, const btVector3& normal,
+             bool normalInWorldSpace) {
+        Collider* collider = ColliderOf(object, shapeInfo ? shapeInfo->m_triangleIndex : -1);
         if (!collider) return;
-        const auto same = std::find_if(hits.begin(), hits.end(),
-                                       [&](const Hit& hit) { return hit.collider == collider; });
-        const Hit hit{collider, fraction, FromBullet(point), FromBullet(normal.normalized())};
+        const btVector3 worldNormal =
+            normalInWorldSpace ? normal : object.getWorldTransform().getBasis() * normal;
+        const Hit hit{collider, fraction, FromBullet(point), FromBullet(worldNormal.normalized())};
+        const auto same = std::find_if(
+            hits.begin(), hits.end(), [&](const Hit& other) { return other.collider == collider; });
         if (same == hits.end())
             hits.push_back(hit);
         else if (fraction < same->fraction)
@@ -70,11 +75,6 @@ private:
     std::vector<Hit> hits;
 };
 
-int PartOf(const btCollisionWorld::LocalShapeInfo* info) {
-    // For a shape of several parts Bullet puts the child's index here.
-    return info ? info->m_triangleIndex : -1;
-}
-
 class RayHits final : public btCollisionWorld::RayResultCallback {
 public:
     RayHits(QueryFilter filter, bool nearestOnly, const btVector3& from, const btVector3& to)
@@ -84,13 +84,9 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
-        const btCollisionObject& object = *result.m_collisionObject;
-        const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hits.Add(object, PartOf(result.m_localShapeInfo), result.m_hitFraction,
-                 from.lerp(to, result.m_hitFraction), normal);
-        m_collisionObject = &object;
+        hits.Add(*result.m_collisionObject, result.m_localShapeInfo, result.m_hitFraction,
+                 from.lerp(to, result.m_hitFraction), result.m_hitNormalLocal, normalInWorldSpace);
+        m_collisionObject = result.m_collisionObject;
         if (nearestOnly) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
@@ -112,13 +108,9 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                              bool normalInWorldSpace) override {
-        const btCollisionObject& object = *result.m_hitCollisionObject;
-        const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // Despite its name the hit point is in world space.
-        hits.Add(object, PartOf(result.m_localShapeInfo), result.m_hitFraction,
-                 result.m_hitPointLocal, normal);
+        hits.Add(*result.m_hitCollisionObject, result.m_localShapeInfo, result.m_hitFraction,
+                 result.m_hitPointLocal, result.m_hitNormalLocal, normalInWorldSpace);
         if (nearestOnly) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }

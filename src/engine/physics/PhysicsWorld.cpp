@@ -97,31 +97,32 @@ void PhysicsWorld::AfterFixedUpdates() {
 }
 
 void PhysicsWorld::Refresh(GameObject& object) {
+    const Members before = MembersOf(object);
     Members wanted = Wanted(object);
-    const auto found = members.find(&object);
-    const Members before = found == members.end() ? Members{} : found->second;
     if (wanted == before) return;
     Leave(before);
-    Forget(before, wanted);
-    Join(object, wanted);
-    if (wanted.IsEmpty())
-        members.erase(&object);
-    else
-        members[&object] = std::move(wanted);
+    Replace(object, before, std::move(wanted));
 }
 
 void PhysicsWorld::Rebuild(GameObject& object, Collider* reshaped) {
-    const auto found = members.find(&object);
-    const Members before = found == members.end() ? Members{} : found->second;
+    const Members before = MembersOf(object);
     Leave(before);
     if (reshaped) reshaped->shape.reset();
-    Members wanted = Wanted(object);
-    Forget(before, wanted);
-    Join(object, wanted);
-    if (wanted.IsEmpty())
+    Replace(object, before, Wanted(object));
+}
+
+PhysicsWorld::Members PhysicsWorld::MembersOf(const GameObject& object) const {
+    const auto found = members.find(&object);
+    return found == members.end() ? Members{} : found->second;
+}
+
+void PhysicsWorld::Replace(GameObject& object, const Members& before, Members after) {
+    Forget(before, after);
+    Join(object, after);
+    if (after.IsEmpty())
         members.erase(&object);
     else
-        members[&object] = std::move(wanted);
+        members[&object] = std::move(after);
 }
 
 PhysicsWorld::Members PhysicsWorld::Wanted(GameObject& object) {

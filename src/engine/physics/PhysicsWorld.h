@@ -36,7 +36,8 @@ class Scene;
 class PhysicsWorld final : public SceneSystem {
 public:
     // A manifold point counts as contact while its distance is at most this (world units):
-    // resting contacts hover around zero and would otherwise begin and end over and over.
+    // resting contacts hover around zero and would otherwise begin and end over and over. A
+    // trigger therefore notices a collider this much before it overlaps.
     static constexpr float ContactTolerance = 0.02f;
     static constexpr Vector3 DefaultGravity{0.0f, -9.81f, 0.0f};
 
@@ -74,9 +75,13 @@ private:
     void Refresh(GameObject& object);
     // Makes the object's Bullet objects anew (a setting changed); `reshaped` gets a new shape.
     void Rebuild(GameObject& object, Collider* reshaped = nullptr);
+    Members MembersOf(const GameObject& object) const;
     Members Wanted(GameObject& object);
-    void Leave(const Members& members);
-    void Join(GameObject& object, const Members& members);
+    // Takes the members out of the Bullet world.
+    void Leave(const Members& joined);
+    // After Leave: the object's members become `after`.
+    void Replace(GameObject& object, const Members& before, Members after);
+    void Join(GameObject& object, const Members& joining);
     void JoinOwnObject(GameObject& object, Collider& collider, Rigidbody* body);
     void Forget(const Members& before, const Members& after);
     void PushTransforms();

@@ -11,7 +11,10 @@ void FieldKind<Material>::Read(const nlohmann::json& value, Material& out, Field
                 FieldKind<Color>::Read(member, material.color, context);
             else if (key == "texture")
                 FieldKind<std::string>::Read(member, material.texture, context);
-            else if (key == "smoothness") {
+            else if (key == "textureScale") {
+                FieldKind<float>::Read(member, material.textureScale, context);
+                if (!(material.textureScale > 0.0f)) throw FieldError("must be above 0");
+            } else if (key == "smoothness") {
                 FieldKind<float>::Read(member, material.smoothness, context);
                 if (material.smoothness < 0.0f || material.smoothness > 1.0f)
                     throw FieldError("must lie within 0 … 1");

@@ -9,11 +9,14 @@ namespace Engine {
 
 // How a surface looks: a base colour, optionally multiplied by a texture from the content
 // folder, and how glossy it is. Written in scene files as
-//     {"color": [0.9, 0.3, 0.1], "texture": "textures/stripes.png", "smoothness": 0.6}
+//     {"color": [0.9, 0.3, 0.1], "texture": "textures/stripes.png", "textureScale": 2,
+//      "smoothness": 0.6}
 // with every member optional.
 struct Material {
     Color color{1.0f};
-    std::string texture;      // content path; empty for none
+    std::string texture;  // content path; empty for none
+    // World units one repeat of the texture spans on meshes without texture coordinates.
+    float textureScale = 4.0f;
     float smoothness = 0.3f;  // 0 matte … 1 mirror-like highlight
     // Light the surface gives off itself (added after lighting), for glowing markers.
     Color emission{0.0f, 0.0f, 0.0f, 1.0f};

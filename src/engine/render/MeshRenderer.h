@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-// Draws the mesh of its object (the generated track piece or shape on the same object) with a
-// material, lit by the scene's light, casting and receiving shadows.
+// Draws the mesh of its object's MeshFilter (a generated track piece or shape) with a material,
+// lit by the scene's light, casting and receiving shadows.
 class MeshRenderer : public Component {
 public:
     Material material;

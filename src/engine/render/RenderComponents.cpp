@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
@@ -10,6 +11,7 @@
 namespace Engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
+    RegisterMeshFilter(registry);
     registry.Add<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

@@ -5,7 +5,8 @@ namespace Engine {
 class ComponentRegistry;
 
 // Adds the camera, mesh renderer, light, environment and particle system types with their
-// designer-set fields, for windowed and headless runs alike.
+// designer-set fields (and the mesh filter they draw, unless it is there already), for
+// windowed and headless runs alike.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Engine

@@ -4,16 +4,17 @@
 #include "engine/render/Material.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace Engine {
 
-// Triangles as the renderer uploads them. `identity` and `version` name the geometry so that
-// the GPU copy is made once and remade only when the geometry changes.
+// Triangles as the renderer uploads them. `owner` keeps the geometry alive while the frame is
+// drawn and names it, so that the GPU copy is made once per geometry; geometry is never changed
+// in place (a new shape is a new owner).
 struct MeshView {
-    const void* identity = nullptr;
-    std::uint64_t version = 0;
+    std::shared_ptr<const void> owner;
     std::span<const Vector3> positions;
     std::span<const Vector3> normals;  // empty: flat normals are derived per triangle
     std::span<const Vector2> uvs;      // empty: no texture coordinates

@@ -44,6 +44,8 @@ Window::~Window() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    // The window is the last part of SDL in use: let SDL release what it holds for itself.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 glm::ivec2 Window::GetDrawableSize() const {

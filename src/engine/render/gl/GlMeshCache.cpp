@@ -47,11 +47,12 @@ GlMeshCache::~GlMeshCache() {
 
 const GlMeshCache::Buffers& GlMeshCache::Get(const MeshView& mesh) {
     static const Buffers none{};
-    if (!mesh.identity || mesh.indices.empty() || !IndicesValid(mesh)) return none;
-    Entry& entry = entries[mesh.identity];
-    if (entry.buffers.vertexArray == 0 || entry.version != mesh.version ||
-        entry.vertexCount != mesh.positions.size() ||
-        entry.sourceIndexCount != mesh.indices.size()) {
+    if (!mesh.owner || mesh.indices.empty() || !IndicesValid(mesh)) return none;
+    Entry& entry = entries[mesh.owner.get()];
+    // A new geometry may have been given the address of one freed since.
+    const bool sameOwner =
+        !entry.owner.owner_before(mesh.owner) && !mesh.owner.owner_before(entry.owner);
+    if (entry.buffers.vertexArray == 0 || entry.owner.expired() || !sameOwner) {
         Release(entry);
         Upload(mesh, entry);
     }
@@ -62,7 +63,8 @@ const GlMeshCache::Buffers& GlMeshCache::Get(const MeshView& mesh) {
 void GlMeshCache::EndFrame() {
     ++frame;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsedFrame > UnusedFramesBeforeRelease) {
+        if (it->second.owner.expired() ||
+            frame - it->second.lastUsedFrame > UnusedFramesBeforeRelease) {
             Release(it->second);
             it = entries.erase(it);
         } else {
@@ -113,9 +115,7 @@ void GlMeshCache::Upload(const MeshView& mesh, Entry& entry) {
     glBindVertexArray(0);
 
     entry.buffers.indexCount = static_cast<GLsizei>(indices.size());
-    entry.version = mesh.version;
-    entry.vertexCount = mesh.positions.size();
-    entry.sourceIndexCount = mesh.indices.size();
+    entry.owner = mesh.owner;
 }
 
 void GlMeshCache::Release(Entry& entry) {

@@ -5,13 +5,14 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace Engine {
 
-// The GPU copies of the meshes being drawn, keyed by the mesh's identity. A copy is remade
-// when the mesh's version or size changes and dropped when it has not been drawn for a while,
-// so geometry freed with a scene does not pile up.
+// The GPU copies of the meshes being drawn, one per geometry owner. A copy is dropped when its
+// geometry is gone or has not been drawn for a while, so geometry freed with a scene does not
+// pile up.
 class GlMeshCache {
 public:
     struct Buffers {
@@ -38,9 +39,7 @@ private:
         Buffers buffers;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
-        std::uint64_t version = 0;
-        std::size_t vertexCount = 0;
-        std::size_t sourceIndexCount = 0;
+        std::weak_ptr<const void> owner;
         std::uint64_t lastUsedFrame = 0;
     };
     static void Upload(const MeshView& mesh, Entry& entry);

@@ -202,6 +202,8 @@ void Renderer::DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProject
             lit.Set("uEmission", glm::vec3(draw.material.emission));
             lit.Set("uSmoothness", draw.material.smoothness);
             lit.Set("uHasTexture", texture ? 1 : 0);
+            lit.Set("uTriplanar", draw.mesh.uvs.empty() ? 1 : 0);
+            lit.Set("uTextureScale", std::max(draw.material.textureScale, 1e-3f));
             lit.Set("uShadows", shadows && draw.receiveShadows ? 1 : 0);
             glBindVertexArray(buffers.vertexArray);
             glDrawElements(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr);

@@ -71,6 +71,8 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
 uniform int uHasTexture;
+uniform int uTriplanar;
+uniform float uTextureScale;
 uniform sampler2D uTexture;
 uniform int uLightEnabled;
 uniform vec3 uToLight;
@@ -106,7 +108,18 @@ void main() {
     // Track pieces are open surfaces seen from both sides.
     if (dot(normal, toCamera) < 0.0) normal = -normal;
     vec3 albedo = toLinear(uColor.rgb);
-    if (uHasTexture != 0) albedo *= toLinear(texture(uTexture, vUv).rgb);
+    if (uHasTexture != 0 && uTriplanar == 0) albedo *= toLinear(texture(uTexture, vUv).rgb);
+    // Generated track pieces carry no texture coordinates: the texture is projected along the
+    // three world axes and blended by how the surface faces them.
+    if (uHasTexture != 0 && uTriplanar != 0) {
+        vec3 weights = pow(abs(normal), vec3(4.0));
+        weights /= weights.x + weights.y + weights.z;
+        vec3 p = vWorldPosition / uTextureScale;
+        vec3 projected = texture(uTexture, p.zy).rgb * weights.x +
+                         texture(uTexture, p.xz).rgb * weights.y +
+                         texture(uTexture, p.xy).rgb * weights.z;
+        albedo *= toLinear(projected);
+    }
 
     vec3 ambient = mix(toLinear(uGroundColor), toLinear(uAmbientColor), normal.y * 0.5 + 0.5);
     vec3 color = albedo * ambient * uAmbientIntensity;

@@ -4,12 +4,26 @@
 #include "engine/support/TemporaryFolder.h"
 #include "engine/ui/InstallUi.h"
 
+#include <dlfcn.h>
 #include <stb_image.h>
 
 #include <set>
 #include <stdexcept>
 
 namespace Engine::Testing {
+
+namespace {
+
+// Mesa unloads its GL driver when the window closes, and the allocations the driver keeps to
+// the end of the process would then look like leaks to LeakSanitizer, in a module it can no
+// longer name. Kept loaded, the driver's memory stays reachable and nothing is reported.
+const bool mesaKeptLoaded = [] {
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
+
+}  // namespace
 
 Picture Picture::Load(const std::filesystem::path& file) {
     Picture picture;
