@@ -44,6 +44,14 @@ TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
     EXPECT_NEAR(Session().GetGameTime(), 1.5f, 0.021f);
 }
 
+TEST_F(SessionFlowTest, EveryShippedLevelFinishesWithItsStoredRun) {
+    for (const char* level : {"Level1", "Level2", "Level3"}) {
+        const auto run = PlayShippedRun(level);
+        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level;
+        EXPECT_GT(run.FrameCount(), 300) << level;
+    }
+}
+
 TEST_F(SessionFlowTest, TutorialShowsBeforeThePlayedRunButNeverBeforeAReplay) {
     Load("Level1");
     ASSERT_NE(runtime.GetActiveScene().FindObject("smartphone"), nullptr);
