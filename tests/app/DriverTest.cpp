@@ -1,0 +1,123 @@
+#include "app/HeadlessRun.h"
+#include "engine/platform/Device.h"
+#include "engine/support/TemporaryFolder.h"
+#include "session/SharedGameData.h"
+#include "session/records/TrackSession.h"
+#include "toolbox/compression/Compression.h"
+#include "toolbox/serialization/Serialization.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Orbvale::Testing {
+namespace {
+
+namespace pt = Com::Quarnel::PackrelToolbox;
+namespace sd = Com::Quarnel::SharedData;
+
+class DriverTest : public ::testing::Test {
+protected:
+    DriverTest() {
+        Engine::Device::SetDataFolder(folder.Path());
+        options.scene = "Level3";
+        options.contentDir = std::getenv("ORBVALE_CONTENT_DIR");
+        options.timeoutSeconds = 60;
+    }
+    ~DriverTest() override {
+        SharedGameData::Instance().Mode = GameMode::SinglePlayer;
+        SharedGameData::Instance().SuppliedRun = nullptr;
+    }
+
+    // Runs the driver and returns its JSON line (null when it printed none).
+    nlohmann::json Run(int expectedExit) {
+        testing::internal::CaptureStdout();
+        const int exit = RunHeadless(options);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(exit, expectedExit) << out;
+        // Log lines may share the output; the result is the one JSON line.
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
+        return nlohmann::json();
+    }
+
+    std::filesystem::path Shipped(const char* name) { return *options.contentDir / "runs" / name; }
+
+    Engine::Testing::TemporaryFolder folder;
+    HeadlessOptions options;
+};
+
+TEST_F(DriverTest, ARecordedRunReplaysAndVerifies) {
+    options.tiltFile = Shipped("Level3.tilt");
+    options.recordFile = folder / "run.bin";
+    const nlohmann::json played = Run(0);
+    EXPECT_EQ(played["result"], "finish");
+    EXPECT_GT(played["steps"].get<int>(), 500);
+
+    HeadlessOptions replay = options;
+    replay.tiltFile.reset();
+    replay.recordFile.reset();
+    replay.replayFile = folder / "run.bin";
+    replay.frameTime = 1.0 / 60.0;
+    std::swap(options, replay);
+    const nlohmann::json replayed = Run(0);
+    EXPECT_EQ(replayed["result"], "finish");
+    EXPECT_LT(replayed["maxDeviation"].get<float>(), 0.01f);
+    EXPECT_EQ(replayed["position"], played["position"]);
+
+    options.replayFile.reset();
+    options.verifyFile = folder / "run.bin";
+    const nlohmann::json verified = Run(0);
+    EXPECT_TRUE(verified["verified"].get<bool>());
+    EXPECT_TRUE(verified["firstDeviatingStep"].is_null());
+}
+
+TEST_F(DriverTest, ATamperedRecordingFailsVerificationAtTheStepItWasChanged) {
+    options.tiltFile = Shipped("Level3.tilt");
+    options.recordFile = folder / "run.bin";
+    Run(0);
+    std::ifstream in(folder / "run.bin", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto run = pt::Serialization::Deserialize<sd::TrackSession>(pt::Compression::Decompress(bytes));
+    // A little more steering than was recorded, from step 200 on.
+    for (std::int32_t id = 200; id < run.FrameCount(); ++id) run.Frames.Find(id)->XAxisPressure = 1;
+    const auto tampered = pt::Compression::Compress(pt::Serialization::Serialize(run));
+    std::ofstream(folder / "tampered.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tampered.data()),
+               static_cast<std::streamsize>(tampered.size()));
+
+    options.tiltFile.reset();
+    options.recordFile.reset();
+    options.verifyFile = folder / "tampered.bin";
+    const nlohmann::json verdict = Run(3);
+    EXPECT_FALSE(verdict["verified"].get<bool>());
+    EXPECT_GT(verdict["firstDeviatingStep"].get<int>(), 200);
+}
+
+TEST_F(DriverTest, UnusableInputIsRefusedWithoutARun) {
+    std::ofstream(folder / "bad.tilt") << "0.1 0\n0.2 maybe\n";
+    std::ofstream(folder / "bad.bin") << "not a recording";
+    struct Case {
+        const char* what;
+        std::optional<std::filesystem::path> tilt, replay;
+        double frameTime;
+    } cases[] = {{"tilt line", folder / "bad.tilt", {}, 0.02},
+                 {"recording", {}, folder / "bad.bin", 0.02},
+                 {"frame time", Shipped("Level3.tilt"), {}, 0.01}};
+    for (const Case& c : cases) {
+        options.tiltFile = c.tilt;
+        options.replayFile = c.replay;
+        options.frameTime = c.frameTime;
+        EXPECT_TRUE(Run(1).is_null()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace Orbvale::Testing

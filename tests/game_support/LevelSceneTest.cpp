@@ -1,0 +1,111 @@
+#include "game_support/LevelSceneTest.h"
+
+#include "app/GameSetup.h"
+#include "app/RunInput.h"
+#include "app/ScriptedInput.h"
+#include "data/Levels.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/support/TemporaryFolder.h"
+#include "engine/ui/Text.h"
+#include "session/SessionManager.h"
+#include "session/SessionPlayStage.h"
+#include "session/SharedGameData.h"
+#include "ui/AdController.h"
+#include "ui/UIController.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace Orbvale::Testing {
+
+namespace {
+
+std::filesystem::path ContentFolder() {
+    const char* folder = std::getenv("ORBVALE_CONTENT_DIR");
+    if (!folder) throw std::runtime_error("ORBVALE_CONTENT_DIR is not set");
+    return folder;
+}
+
+// One data folder for the whole test process: the store is process-wide.
+const std::filesystem::path& DataFolder() {
+    static const Engine::Testing::TemporaryFolder folder;
+    return folder.Path();
+}
+
+}  // namespace
+
+LevelSceneTest::LevelSceneTest() : runtime(Engine::RuntimeOptions{ContentFolder(), DataFolder()}) {
+    Engine::Device::SetDataFolder(DataFolder());
+    InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    Engine::KeyValueStore::Instance().DeleteAll();
+    Engine::KeyValueStore::Instance().Save();
+    Levels::Instance().RefreshRecordTimes();
+    SessionManager::State = GameState::PreStart;
+    SharedGameData& shared = SharedGameData::Instance();
+    shared.Mode = GameMode::SinglePlayer;
+    shared.SuppliedRun = nullptr;
+    SharedGameData::OfflineMode = false;
+    AdController::LastAdShown = AdController::Clock::now();
+}
+
+LevelSceneTest::~LevelSceneTest() {
+    SharedGameData::Instance().SuppliedRun = nullptr;
+}
+
+void LevelSceneTest::Load(const std::string& scene) {
+    runtime.LoadSceneNow(scene);
+}
+
+void LevelSceneTest::RunSeconds(double seconds, double frameTime) {
+    for (double run = 0; run < seconds - 1e-9; run += frameTime) runtime.RunFrame(frameTime);
+}
+
+void LevelSceneTest::RunUntil(const std::function<bool()>& done, double limitSeconds,
+                              double frameTime) {
+    for (double run = 0; run < limitSeconds; run += frameTime) {
+        if (done()) return;
+        runtime.RunFrame(frameTime);
+    }
+    if (!done()) FAIL() << "not reached within " << limitSeconds << " s";
+}
+
+Com::Quarnel::SharedData::TrackSession LevelSceneTest::PlayShippedRun(const std::string& scene) {
+    Load(scene);
+    const std::filesystem::path runFile = ContentFolder() / "runs" / (scene + ".tilt");
+    ScriptedInput input(ReadTiltFile(runFile), false);
+    Engine::Scene* level = &runtime.GetActiveScene();
+    for (double run = 0; run < 60.0 && &runtime.GetActiveScene() == level; run += Step) {
+        const GameState state = SessionManager::State;
+        if (state == GameState::GameFail || state == GameState::GameFinish) break;
+        input.BeforeFrame(runtime);
+        runtime.RunFrame(Step);
+    }
+    auto* stage = dynamic_cast<SessionPlayStage*>(Session().GetSession());
+    if (!stage) throw std::runtime_error("the run had no play stage");
+    return stage->GetTrackSession();
+}
+
+SessionManager& LevelSceneTest::Session() {
+    auto* session = runtime.GetActiveScene().FindObjectOfType<SessionManager>();
+    if (!session) throw std::runtime_error("the scene has no session manager");
+    return *session;
+}
+
+UIController& LevelSceneTest::Hud() {
+    auto* hud = runtime.GetActiveScene().FindObjectOfType<UIController>();
+    if (!hud) throw std::runtime_error("the scene has no HUD");
+    return *hud;
+}
+
+std::string LevelSceneTest::TextOf(const std::string& objectName) {
+    Engine::GameObject* object = runtime.GetActiveScene().FindObjectIncludingInactive(objectName);
+    auto* label = object ? object->GetComponent<Engine::Text>() : nullptr;
+    if (!label) throw std::runtime_error("no label " + objectName);
+    return label->text;
+}
+
+}  // namespace Orbvale::Testing

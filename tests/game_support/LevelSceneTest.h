@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "session/records/TrackSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace Orbvale {
+
+class SessionManager;
+class UIController;
+
+namespace Testing {
+
+// The game's shipped content on a headless runtime with silent sound, an empty store and the
+// process-wide game state reset, so every test starts as a fresh install would.
+class LevelSceneTest : public ::testing::Test {
+protected:
+    static constexpr double Step = 0.02;
+
+    LevelSceneTest();
+    ~LevelSceneTest() override;
+
+    void Load(const std::string& scene);
+    // Frames of `frameTime` for `seconds` of game time.
+    void RunSeconds(double seconds, double frameTime = Step);
+    // Frames until `done` holds; fails the test after `limitSeconds`.
+    void RunUntil(const std::function<bool()>& done, double limitSeconds, double frameTime = Step);
+    // Plays the scene with the shipped input run of content/runs/<scene>.tilt until the run is
+    // over (saved, failed or timed out) and returns its recording.
+    Com::Quarnel::SharedData::TrackSession PlayShippedRun(const std::string& scene);
+
+    SessionManager& Session();
+    UIController& Hud();
+    std::string TextOf(const std::string& objectName);
+
+    Engine::Runtime runtime;
+};
+
+}  // namespace Testing
+}  // namespace Orbvale
