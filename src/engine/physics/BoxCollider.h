@@ -9,7 +9,8 @@ namespace Engine {
 // A Bullet box of exactly these half extents, however thin.
 std::unique_ptr<btBoxShape> MakeBoxShape(Vector3 halfExtents);
 
-// A box around the collider's centre, aligned with its object.
+// A box around the collider's centre, aligned with its object. Its faces lie exactly at its
+// size; Bullet rounds its edges and corners by its collision margin (0.04, less for a thin box).
 class BoxCollider final : public Collider {
 public:
     Vector3 GetSize() const { return size; }

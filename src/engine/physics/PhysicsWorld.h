@@ -36,7 +36,8 @@ class Scene;
 class PhysicsWorld final : public SceneSystem {
 public:
     // A manifold point counts as contact while its distance is at most this (world units):
-    // resting contacts hover around zero and would otherwise begin and end over and over.
+    // resting contacts hover around zero and would otherwise begin and end over and over. A
+    // trigger therefore notices a collider this much before it overlaps.
     static constexpr float ContactTolerance = 0.02f;
     static constexpr Vector3 DefaultGravity{0.0f, -9.81f, 0.0f};
 
