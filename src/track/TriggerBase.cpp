@@ -1,17 +1,8 @@
 #include "track/TriggerBase.h"
 
-#include "ball/BallController.h"
-#include "engine/physics/Collider.h"
+#include "session/BallOf.h"
 
 namespace Orbvale {
-
-namespace {
-
-BallController* BallOf(const Engine::Collider& collider) {
-    return collider.GetGameObject().GetComponent<BallController>();
-}
-
-}  // namespace
 
 void TriggerBase::OnTriggerEnter(Engine::Collider& other) {
     if (BallController* ball = BallOf(other)) OnEnter(*ball);
