@@ -10,12 +10,15 @@ namespace Orbvale {
 
 namespace {
 
+// The step counter is a float: above this it can no longer count in single steps.
+constexpr float MaxFrames = 16777216.0f;
+
 void ReadFrames(AlternatePosition& shuttle, const nlohmann::json& value,
                 Engine::FieldContext& context) {
     float frames = 0.0f;
     Engine::FieldKind<float>::Read(value, frames, context);
-    if (!(frames > 0.0f) || std::floor(frames) != frames)
-        Engine::ThrowExpected("a positive whole number of fixed steps", value);
+    if (!(frames > 0.0f) || frames > MaxFrames || std::floor(frames) != frames)
+        Engine::ThrowExpected("a positive whole number of fixed steps up to 16777216", value);
     shuttle.frames = frames;
 }
 

@@ -19,7 +19,7 @@ namespace Orbvale {
 // again.
 class Gun : public Engine::Component {
 public:
-    // Speed change a projectile leaves with, along the gun's down axis, per unit of mass.
+    // Impulse a projectile leaves with along the gun's down axis, in newton seconds.
     static constexpr float MuzzleImpulse = 40.0f;
     static constexpr float ProjectileMaxAngularVelocity = 1000.0f;  // radians per second
 

@@ -105,6 +105,18 @@ TEST_F(ObstacleTest, SpinnersTurnAtTheirRateWithAndWithoutABody) {
         EXPECT_GT(std::abs(glm::dot(Rotation(spinner), quarterTurn)), 1.0f - 1e-5f) << spinner;
 }
 
+TEST_F(ObstacleTest, TurntableCarriesTheBallAlong) {
+    const Engine::Vector3 centre = Object("Turntable").GetTransform().GetPosition();
+    const Engine::Vector3 start = Object("Ball").GetTransform().GetPosition() - centre;
+    SessionManager::State = GameState::GameOn;
+    RunSteps(50);
+    const Engine::Vector3 end = Object("Ball").GetTransform().GetPosition() - centre;
+    // The turn about +y from where the ball started: the table made a quarter turn, and the
+    // rolling ball lags behind it but goes the same way.
+    const float turned = std::atan2(glm::cross(start, end).y, glm::dot(start, end));
+    EXPECT_GT(turned, glm::radians(10.0f)) << glm::degrees(turned);
+}
+
 TEST_F(ObstacleTest, GunFiresOnFixedStepsFromTheFirstLiveStepUntilTheRunEnds) {
     SessionManager::State = GameState::GameOn;
     RunSteps(1);
