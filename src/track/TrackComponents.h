@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace Orbvale {
 
-// Lets scene files declare the animation triggers.
+// Lets scene files place the camera and force triggers, the spring board, the magnet, the moving
+// obstacles and the animation triggers.
 void RegisterTrackComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Orbvale
