@@ -1,5 +1,7 @@
+#include "app/WindowMode.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
+#include "engine/render/RenderComponents.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -26,6 +28,7 @@ struct Options {
 int RunHeadless(const Options& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
+    Engine::RegisterRenderComponents(runtime.GetRegistry());
     try {
         runtime.LoadSceneNow(options.scene);
     } catch (const Engine::SceneLoadError& error) {
@@ -57,12 +60,17 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder for the player's data");
     app.add_option("--content-dir", options.contentDir, "Folder of scenes, templates and text")
         ->check(CLI::ExistingDirectory);
+    Orbvale::WindowModeOptions windowOptions;
+    Orbvale::AddWindowOptions(app, windowOptions);
     CLI11_PARSE(app, argc, argv);
     if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
 
-    if (!options.headless) {
-        spdlog::error("this build has no window yet; run with --headless");
-        return 2;
-    }
+    if (!options.headless)
+        return Orbvale::RunWindowed(
+            windowOptions,
+            {options.scene,
+             app.count("--frames") ? std::optional<int>(options.frames) : std::nullopt,
+             app.count("--frame-time") ? std::optional<double>(options.frameTime) : std::nullopt,
+             options.dataDir, options.contentDir});
     return RunHeadless(options);
 }

@@ -27,31 +27,16 @@ std::vector<std::uint8_t> RsaCommunication::EncryptMessage(
 
 std::vector<std::uint8_t> RsaCommunication::EncryptBytes(
     std::span<const std::uint8_t> bytes) const {
-    std::vector<std::uint8_t> encrypted;
-    encrypted.reserve((bytes.size() + RsaEncryption::MaxMsgLength - 1) /
-                      RsaEncryption::MaxMsgLength * static_cast<std::size_t>(encByteLength));
-    for (std::size_t at = 0; at < bytes.size(); at += RsaEncryption::MaxMsgLength) {
-        const auto piece =
-            bytes.subspan(at, std::min(RsaEncryption::MaxMsgLength, bytes.size() - at));
-        const std::vector<std::uint8_t> block = EncryptMessage(piece);
-        encrypted.insert(encrypted.end(), block.begin(), block.end());
-    }
-    return encrypted;
+    if (!publicKey) throw std::logic_error("No remote public key has been set");
+    return publicKey->EncryptPieces(bytes, RsaEncryption::MaxMsgLength);
 }
 
 std::vector<std::uint8_t> RsaCommunication::DecryptBytes(
     std::span<const std::uint8_t> message) const {
-    const auto blockSize = static_cast<std::size_t>(encByteLength);
-    if (message.size() % blockSize != 0) {
+    if (message.size() % static_cast<std::size_t>(encByteLength) != 0) {
         throw std::invalid_argument("The message is not a whole number of RSA blocks");
     }
-    std::vector<std::uint8_t> decrypted;
-    for (std::size_t at = 0; at < message.size(); at += blockSize) {
-        const std::vector<std::uint8_t> piece =
-            localKey.DecryptBytes(message.subspan(at, blockSize));
-        decrypted.insert(decrypted.end(), piece.begin(), piece.end());
-    }
-    return decrypted;
+    return localKey.DecryptBlocks(message);
 }
 
 }  // namespace Com::Quarnel::PackrelToolbox::RSA

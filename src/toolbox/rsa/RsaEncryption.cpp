@@ -5,6 +5,7 @@
 #include <openssl/core_names.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Com::Quarnel::PackrelToolbox::RSA {
@@ -47,25 +48,19 @@ RsaEncryption RsaEncryption::Generate(int keySizeBits) {
     return RsaEncryption(KeyBlob::KeyHandle(generated));
 }
 
-std::vector<std::uint8_t> RsaEncryption::Encrypt(std::span<const std::uint8_t> bytes) const {
-    const ContextHandle context = ContextFor(key.get());
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(EVP_PKEY_get_size(key.get())));
-    std::size_t written = block.size();
+namespace {
+
+ContextHandle EncryptionContext(EVP_PKEY* key) {
+    ContextHandle context = ContextFor(key);
     if (EVP_PKEY_encrypt_init(context.get()) != 1 ||
-        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1 ||
-        EVP_PKEY_encrypt(context.get(), block.data(), &written, bytes.data(), bytes.size()) != 1) {
-        throw CryptographicException("RSA encryption failed (message too long for the key?)");
+        EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1) {
+        throw CryptographicException("Cannot set up RSA encryption");
     }
-    block.resize(written);
-    return block;
+    return context;
 }
 
-std::vector<std::uint8_t> RsaEncryption::Decrypt(std::span<const std::uint8_t> value) const {
-    if (!HasPrivateKey())
-        throw CryptographicException("The key has no private part to decrypt with");
-    const ContextHandle context = ContextFor(key.get());
-    std::vector<std::uint8_t> message(static_cast<std::size_t>(EVP_PKEY_get_size(key.get())));
-    std::size_t written = message.size();
+ContextHandle DecryptionContext(EVP_PKEY* key) {
+    ContextHandle context = ContextFor(key);
     if (EVP_PKEY_decrypt_init(context.get()) != 1 ||
         EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) != 1) {
         throw CryptographicException("Cannot set up RSA decryption");
@@ -78,11 +73,80 @@ std::vector<std::uint8_t> RsaEncryption::Decrypt(std::span<const std::uint8_t> v
         OSSL_PARAM_construct_end()};
     EVP_PKEY_CTX_set_params(context.get(), params);
 #endif
-    if (value.size() != message.size() || EVP_PKEY_decrypt(context.get(), message.data(), &written,
-                                                           value.data(), value.size()) != 1) {
+    return context;
+}
+
+// Appends the block of one piece to out.
+void EncryptInto(EVP_PKEY_CTX* context, std::size_t blockSize, std::span<const std::uint8_t> piece,
+                 std::vector<std::uint8_t>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + blockSize);
+    std::size_t written = blockSize;
+    if (EVP_PKEY_encrypt(context, out.data() + at, &written, piece.data(), piece.size()) != 1) {
+        throw CryptographicException("RSA encryption failed (message too long for the key?)");
+    }
+    out.resize(at + written);
+}
+
+// Appends the message of one block to out.
+void DecryptInto(EVP_PKEY_CTX* context, std::size_t blockSize, std::span<const std::uint8_t> block,
+                 std::vector<std::uint8_t>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + blockSize);
+    std::size_t written = blockSize;
+    if (block.size() != blockSize ||
+        EVP_PKEY_decrypt(context, out.data() + at, &written, block.data(), block.size()) != 1) {
+        out.resize(at);
         throw CryptographicException("The block does not decrypt under this key");
     }
-    message.resize(written);
+    out.resize(at + written);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> RsaEncryption::Encrypt(std::span<const std::uint8_t> bytes) const {
+    const ContextHandle context = EncryptionContext(key.get());
+    std::vector<std::uint8_t> block;
+    EncryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), bytes,
+                block);
+    return block;
+}
+
+std::vector<std::uint8_t> RsaEncryption::Decrypt(std::span<const std::uint8_t> value) const {
+    if (!HasPrivateKey())
+        throw CryptographicException("The key has no private part to decrypt with");
+    const ContextHandle context = DecryptionContext(key.get());
+    std::vector<std::uint8_t> message;
+    DecryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), value,
+                message);
+    return message;
+}
+
+std::vector<std::uint8_t> RsaEncryption::EncryptPieces(std::span<const std::uint8_t> bytes,
+                                                       std::size_t pieceSize) const {
+    std::vector<std::uint8_t> blocks;
+    if (bytes.empty()) return blocks;
+    const ContextHandle context = EncryptionContext(key.get());
+    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+    blocks.reserve((bytes.size() + pieceSize - 1) / pieceSize * blockSize);
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        EncryptInto(context.get(), blockSize,
+                    bytes.subspan(at, std::min(pieceSize, bytes.size() - at)), blocks);
+    }
+    return blocks;
+}
+
+std::vector<std::uint8_t> RsaEncryption::DecryptBlocks(std::span<const std::uint8_t> blocks) const {
+    std::vector<std::uint8_t> message;
+    if (blocks.empty()) return message;
+    if (!HasPrivateKey())
+        throw CryptographicException("The key has no private part to decrypt with");
+    const ContextHandle context = DecryptionContext(key.get());
+    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+    for (std::size_t at = 0; at < blocks.size(); at += blockSize) {
+        DecryptInto(context.get(), blockSize,
+                    blocks.subspan(at, std::min(blockSize, blocks.size() - at)), message);
+    }
     return message;
 }
 

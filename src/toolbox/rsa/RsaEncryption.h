@@ -30,6 +30,14 @@ public:
     // The message of one block; needs the private part.
     std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> value) const;
 
+    // Encrypt of every piece of pieceSize bytes (the last one may be shorter), the blocks
+    // concatenated, and Decrypt of every block of a whole number of them, the messages
+    // concatenated. One cipher context serves the whole message: setting one up costs about as
+    // much as a public-key operation.
+    std::vector<std::uint8_t> EncryptPieces(std::span<const std::uint8_t> bytes,
+                                            std::size_t pieceSize) const;
+    std::vector<std::uint8_t> DecryptBlocks(std::span<const std::uint8_t> blocks) const;
+
     // The public blob of the held key; private parameters are never exported here.
     std::vector<std::uint8_t> GetinternalKey() const;
     void SetinternalKey(std::span<const std::uint8_t> key);

@@ -21,6 +21,10 @@ public:
     std::vector<std::uint8_t> DecryptBytes(std::span<const std::uint8_t> todecrypt) const {
         return privateKey.Decrypt(todecrypt);
     }
+    // A whole number of blocks, with one cipher context for all of them.
+    std::vector<std::uint8_t> DecryptBlocks(std::span<const std::uint8_t> blocks) const {
+        return privateKey.DecryptBlocks(blocks);
+    }
 
 private:
     RsaEncryption privateKey;

@@ -1,0 +1,264 @@
+// Full encrypted round trips against the real orbvale-service process, and the RSA-1024
+// private-operation rate that bounds each of them (every request needs at least one).
+
+#include "leaderboard/records/ClientRequestEnvelope.h"
+#include "leaderboard/records/GetPublicTopResult.h"
+#include "leaderboard/records/RequestGetTopScoresMessage.h"
+#include "leaderboard/records/ResponseEnvelope.h"
+#include "leaderboard/records/ResponseStartNewConnectionMessage.h"
+#include "service/storage/SqliteStore.h"
+#include "toolbox/rsa/RsaCommunication.h"
+#include "toolbox/rsa/RsaEncryption.h"
+#include "toolbox/serialization/Serialization.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace Tallyo = Com::Quarnel::Tallyo;
+namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
+using Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
+using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int Players = 1000;
+constexpr int RunsPerPlayer = 10;
+constexpr int Clients = 16;
+
+// 10,000 listed runs of 1,000 players on one board, written in one transaction.
+void SeedBoard(const std::filesystem::path& file) {
+    { Orbvale::Service::Storage::SqliteStore schema(file); }
+    sqlite3* database = nullptr;
+    sqlite3_open(file.c_str(), &database);
+    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* player = nullptr;
+    sqlite3_stmt* run = nullptr;
+    sqlite3_prepare_v2(database,
+                       "INSERT INTO players (id, user_name, email, created, last_use, verified) "
+                       "VALUES (?1, ?2, ?3, 0, 0, 1)",
+                       -1, &player, nullptr);
+    sqlite3_prepare_v2(database,
+                       "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
+                       "end_time, score, check_data, region, recording) VALUES (?1, ?2, 1, "
+                       "'Level1', 2, ?3, ?3, ?4, ?1, 0, x'00')",
+                       -1, &run, nullptr);
+    std::mt19937 random(42);
+    std::uniform_real_distribution<float> score(20.0f, 200.0f);
+    const std::int64_t start = ps::DateTime(2024, 5, 1).Ticks();
+    for (int p = 0; p < Players; ++p) {
+        const ps::Guid playerId = ps::Guid::NewGuid();
+        const std::string name = "player" + std::to_string(p);
+        sqlite3_bind_blob(player, 1, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
+        sqlite3_bind_text(player, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(player, 3, (name + "@example.org").c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(player);
+        sqlite3_reset(player);
+        for (int r = 0; r < RunsPerPlayer; ++r) {
+            const ps::Guid runId = ps::Guid::NewGuid();
+            sqlite3_bind_blob(run, 1, runId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(run, 2, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(run, 3, start + r * ps::DateTime::TicksPerDay);
+            sqlite3_bind_double(run, 4, score(random));
+            sqlite3_step(run);
+            sqlite3_reset(run);
+        }
+    }
+    sqlite3_finalize(player);
+    sqlite3_finalize(run);
+    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+}
+
+// The service as its own process, so that its CPU time can be told apart from the clients'.
+class ServiceProcess {
+public:
+    ServiceProcess() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("orbvale-service-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "data");
+        std::ofstream(folder / "levels") << "1|Level 1|Level1|Track|0|1";
+        SeedBoard(folder / "data" / "service.sqlite3");
+        const std::string log = (folder / "service.log").string();
+        process = ::fork();
+        if (process == 0) {
+            std::freopen(log.c_str(), "w", stdout);
+            const std::string data = (folder / "data").string();
+            const std::string levels = (folder / "levels").string();
+            ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
+                    "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "32",
+                    static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        const std::regex listening("on 127\\.0\\.0\\.1:([0-9]+)");
+        for (int attempt = 0; attempt < 200 && port == 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::ifstream in(log);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            std::smatch match;
+            if (std::regex_search(text, match, listening)) port = std::stoi(match[1]);
+        }
+        if (port == 0) throw std::runtime_error("orbvale-service did not start");
+    }
+    ~ServiceProcess() {
+        ::kill(process, SIGTERM);
+        ::waitpid(process, nullptr, 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    int Port() const { return port; }
+
+    // User and system CPU seconds the service has used so far.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        const std::string text{std::istreambuf_iterator<char>(stat), {}};
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long user = 0;
+        long system = 0;
+        for (int index = 3; fields >> field; ++index) {
+            if (index == 14) user = std::stol(field);
+            if (index == 15) {
+                system = std::stol(field);
+                break;
+            }
+        }
+        return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    std::filesystem::path folder;
+    pid_t process = 0;
+    int port = 0;
+};
+
+ServiceProcess& Service() {
+    static ServiceProcess service;
+    return service;
+}
+
+// One game client: its own key pair and connection, one kept-alive HTTP connection.
+class Client {
+public:
+    explicit Client(int port) : http("127.0.0.1", port) {
+        http.set_tcp_nodelay(true);
+        http.set_keep_alive(true);
+        const auto reply = Post(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+            Tallyo::Request::RequestType::StartNewConnectionSession, 0, std::nullopt,
+            channel.GetPublicKey())));
+        const auto envelope =
+            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(reply));
+        const auto opened =
+            ps::Deserialize<Tallyo::MessageData::ResponseStartNewConnectionMessage>(envelope.Data);
+        channel.SetRemotePublicKeyInfo(opened.PublicKey);
+        connection = opened.ConnectionId;
+    }
+
+    // One GetTopScores round trip, checked; the number of rows.
+    std::size_t TopScores() {
+        const Bytes request = ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+            Tallyo::Request::RequestType::GetTopScores, connection, player,
+            channel.EncryptBytes(
+                ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")))));
+        const auto envelope =
+            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(Post(request)));
+        if (!envelope.Success) throw std::runtime_error("GetTopScores was refused");
+        return ps::Deserialize<Tallyo::DTO::GetPublicTopResult>(envelope.Data)
+            .TallyoPublicResults.size();
+    }
+
+private:
+    Bytes Post(const Bytes& body) {
+        const auto reply =
+            http.Put("/Tallyo", std::string(body.begin(), body.end()), "application/octet-stream");
+        if (!reply || reply->status != 200) throw std::runtime_error("no reply");
+        return {reply->body.begin(), reply->body.end()};
+    }
+
+    httplib::Client http;
+    RsaCommunication channel;
+    std::int32_t connection = 0;
+    ps::Guid player = ps::Guid::NewGuid();
+};
+
+// Private operations per second of one core, as the service does them: one 128-byte block.
+double RsaPrivateRate() {
+    const RsaEncryption key;
+    const Bytes block = key.Encrypt(Bytes(117, 0x5A));
+    const auto start = std::chrono::steady_clock::now();
+    int operations = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        benchmark::DoNotOptimize(key.Decrypt(block));
+        ++operations;
+    }
+    return operations /
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RsaPrivateOperation(benchmark::State& state) {
+    const RsaEncryption key;
+    const Bytes block = key.Encrypt(Bytes(117, 0x5A));
+    for (auto _ : state) benchmark::DoNotOptimize(key.Decrypt(block));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
+
+void BM_TopScoresRoundTrip(benchmark::State& state) {
+    static double serverCpuAtStart = 0;
+    static double privateRate = 0;
+    if (state.thread_index() == 0) {
+        if (privateRate == 0) privateRate = RsaPrivateRate();
+        serverCpuAtStart = Service().CpuSeconds();
+    }
+    Client client(Service().Port());
+    std::vector<double> latencies;
+    latencies.reserve(100000);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        if (client.TopScores() != 100) state.SkipWithError("the list does not hold 100 rows");
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["p99_ms"] =
+        benchmark::Counter(latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100],
+                           benchmark::Counter::kAvgThreads);
+    if (state.thread_index() == 0) {
+        const double serverCpu = Service().CpuSeconds() - serverCpuAtStart;
+        const double requests = static_cast<double>(state.iterations()) * state.threads();
+        const double perCore = serverCpu > 0 ? requests / serverCpu : 0;
+        state.counters["server_req_per_core_s"] = perCore;
+        state.counters["rsa_private_per_s"] = privateRate;
+        state.counters["ratio_to_bound"] = perCore / privateRate;
+    }
+}
+BENCHMARK(BM_TopScoresRoundTrip)
+    ->Threads(Clients)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "service/app/ServiceOptions.h"
+#include "service/handlers/AdminHandlers.h"
+#include "service/handlers/BoardCatalogue.h"
+#include "service/handlers/Clock.h"
+#include "service/handlers/ListHandlers.h"
+#include "service/handlers/PlayerHandlers.h"
+#include "service/handlers/RequestRouter.h"
+#include "service/handlers/RunHandlers.h"
+#include "service/handlers/TopScoreLists.h"
+#include "service/handlers/VerificationCodes.h"
+#include "service/http/HttpFront.h"
+#include "service/keys/ConnectionKeys.h"
+#include "service/keys/StorageSecret.h"
+#include "service/mail/Mailer.h"
+#include "service/storage/SqliteStore.h"
+
+#include <memory>
+#include <thread>
+
+namespace Orbvale::Service::App {
+
+// The whole service, put together from its options: the store at DIR/service.sqlite3, the
+// storage secret at DIR/storage.key, mail, the boards, the keys and the HTTP front.
+class Service {
+public:
+    // Throws (with a message for the operator) when a part cannot be set up.
+    Service(const ServiceOptions& options, const Handlers::Clock& clock);
+    ~Service();
+
+    // Binds the address; the port actually bound.
+    int Bind();
+    // Serves on the calling thread until Stop(); false when serving failed.
+    bool Serve() { return front.Serve(); }
+    void Stop() { front.Stop(); }
+
+private:
+    const ServiceOptions options;
+    Storage::SqliteStore store;
+    const Keys::StorageSecret secret;
+    std::unique_ptr<Mail::Mailer> mailer;
+    const Handlers::BoardCatalogue boards;
+    Keys::ConnectionKeys connections;
+    std::unique_ptr<const Keys::Channel> admin;
+    Handlers::TopScoreLists lists;
+    const Handlers::VerificationCodes codes;
+    Handlers::PlayerHandlers players;
+    Handlers::RunHandlers runs;
+    Handlers::ListHandlers listHandlers;
+    Handlers::AdminHandlers adminHandlers;
+    const Handlers::RequestRouter router;
+    Http::HttpFront front;
+};
+
+}  // namespace Orbvale::Service::App

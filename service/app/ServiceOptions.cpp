@@ -1,0 +1,96 @@
+#include "service/app/ServiceOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace Orbvale::Service::App {
+
+namespace {
+
+// The game's own catalogue, found through the content folder the build and the tests name.
+std::filesystem::path DefaultLevels() {
+    const char* content = std::getenv("ORBVALE_CONTENT_DIR");
+    return std::filesystem::path(content ? content : "content") / "Text" / "levels";
+}
+
+// "host:port"; an IPv6 host goes in brackets.
+void ParseListen(const std::string& listen, ServiceOptions& options) {
+    const auto colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        throw std::invalid_argument("--listen wants HOST:PORT, not " + listen);
+    }
+    std::string host = listen.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    const std::string port = listen.substr(colon + 1);
+    char* end = nullptr;
+    const long number = std::strtol(port.c_str(), &end, 10);
+    if (port.empty() || *end != '\0' || number < 0 || number > 65535) {
+        throw std::invalid_argument("--listen has no port number 0 to 65535: " + listen);
+    }
+    options.Host = host;
+    options.Port = static_cast<int>(number);
+}
+
+}  // namespace
+
+std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& arguments) {
+    ServiceOptions options;
+    std::string listen = "127.0.0.1:8080";
+    std::string outbox;
+    std::string smtp;
+    std::string adminKey;
+    std::string adminClientKey;
+    std::string levels;
+
+    CLI::App app{"orbvale-service: the leaderboard service"};
+    app.add_option("--listen", listen, "address to serve on, HOST:PORT")->capture_default_str();
+    app.add_option("--data-dir", options.DataDirectory, "folder of the store and its secret")
+        ->required();
+    app.add_option("--levels", levels, "level catalogue naming the boards");
+    auto* outboxOption =
+        app.add_option("--mail-outbox", outbox, "folder for outgoing mail (default DIR/outbox)");
+    app.add_option("--smtp", smtp, "send mail through this SMTP server URL")
+        ->excludes(outboxOption);
+    app.add_option("--mail-from", options.MailFrom, "sender address of outgoing mail")
+        ->capture_default_str();
+    auto* adminKeyOption =
+        app.add_option("--admin-key", adminKey, "the service's administrator key pair blob");
+    auto* adminClientOption =
+        app.add_option("--admin-client-key", adminClientKey, "the administrator's public key blob");
+    adminKeyOption->needs(adminClientOption);
+    adminClientOption->needs(adminKeyOption);
+    app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
+        ->check(CLI::Range(1, 1024))
+        ->capture_default_str();
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw std::invalid_argument(error.what());
+    }
+
+    ParseListen(listen, options);
+    options.Levels = levels.empty() ? DefaultLevels() : std::filesystem::path(levels);
+    if (!smtp.empty()) {
+        options.SmtpUrl = smtp;
+    } else {
+        options.MailOutbox =
+            outbox.empty() ? options.DataDirectory / "outbox" : std::filesystem::path(outbox);
+    }
+    if (!adminKey.empty()) {
+        options.AdminKey = adminKey;
+        options.AdminClientKey = adminClientKey;
+    }
+    return options;
+}
+
+}  // namespace Orbvale::Service::App

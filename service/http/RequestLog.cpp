@@ -1,0 +1,15 @@
+#include "service/http/RequestLog.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Orbvale::Service::Http {
+
+void LogRequest(const Handlers::RoutedReply& reply, std::chrono::steady_clock::duration took) {
+    const std::string player = reply.PlayerId ? reply.PlayerId->ToString().substr(0, 8) : "-";
+    const double milliseconds = std::chrono::duration<double, std::milli>(took).count();
+    spdlog::info("{} connection={} player={} result={} http={} {:.2f} ms",
+                 reply.RequestName.empty() ? "-" : reply.RequestName, reply.ConnectionId, player,
+                 reply.Result, reply.HttpStatus, milliseconds);
+}
+
+}  // namespace Orbvale::Service::Http

@@ -1,0 +1,79 @@
+#include "app/WindowMode.h"
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/window/GameWindow.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/InstallUi.h"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+
+namespace Orbvale {
+
+namespace {
+
+constexpr int ScreenshotFramesByDefault = 60;
+constexpr double ScreenshotFrameTimeSeconds = 1.0 / 60.0;
+
+// The system's sound output; without one the game runs silent rather than not at all.
+std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
+    try {
+        return Engine::OpenAlDevice::OpenDefault();
+    } catch (const std::runtime_error& error) {
+        spdlog::warn("{}; playing without sound", error.what());
+        return std::make_shared<Engine::NullAudioDevice>();
+    }
+}
+
+}  // namespace
+
+void AddWindowOptions(CLI::App& app, WindowModeOptions& options) {
+    app.add_option("--screenshot", options.screenshot,
+                   "Render the frames, write the last one to this PNG file and exit");
+    app.add_option("--tilt", options.tilt, "Where emulated tilt comes from")
+        ->check(CLI::IsMember({"auto", "stick", "mouse", "keys"}));
+    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+}
+
+int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
+    Engine::Runtime runtime(
+        Engine::RuntimeOptions{Engine::Content::Locate(run.contentDir), run.dataDir});
+    Engine::RegisterRenderComponents(runtime.GetRegistry());
+    Engine::InstallUi(runtime);
+    Engine::InstallAudio(runtime, OpenSoundDevice());
+
+    Engine::GameWindowOptions windowOptions;
+    windowOptions.window.fullscreen = options.fullscreen;
+    windowOptions.tilt =
+        Engine::ParseTiltSource(options.tilt).value_or(Engine::TiltSource::Automatic);
+
+    try {
+        windowOptions.pictureFolder = Engine::ResolveDataFolder(run.dataDir.value_or(""));
+        Engine::GameWindow window(runtime, windowOptions);
+        runtime.LoadSceneNow(run.scene);
+
+        Engine::GameWindowRun windowRun;
+        windowRun.frames = run.frames;
+        windowRun.frameTimeSeconds = run.frameTimeSeconds;
+        if (options.screenshot) {
+            windowRun.screenshot = options.screenshot;
+            if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;
+            if (!windowRun.frameTimeSeconds)
+                windowRun.frameTimeSeconds = ScreenshotFrameTimeSeconds;
+        }
+        return window.Run(windowRun);
+    } catch (const Engine::SceneLoadError& error) {
+        spdlog::error("{}", error.what());
+        return 1;
+    } catch (const std::runtime_error& error) {
+        spdlog::error("{}", error.what());
+        return 1;
+    }
+}
+
+}  // namespace Orbvale

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/platform/window/FramePacer.h"
+#include "engine/platform/window/InputDevices.h"
+#include "engine/platform/window/WidgetInputFeed.h"
+#include "engine/platform/window/Window.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/ui/imgui/UiOverlay.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace Engine {
+
+class FrameSettings;
+class Input;
+class Runtime;
+
+struct GameWindowOptions {
+    WindowOptions window;
+    TiltSource tilt = TiltSource::Automatic;
+    // Where F12 writes its numbered pictures (the data folder).
+    std::filesystem::path pictureFolder;
+};
+
+// What one windowed run does: how many frames (none: until the window closes), with a fixed
+// frame time or real time, and whether the last frame is saved as a picture.
+struct GameWindowRun {
+    std::optional<int> frames;
+    std::optional<double> frameTimeSeconds;
+    std::optional<std::filesystem::path> screenshot;
+};
+
+// The runtime shown in a window: every frame reads the devices into the runtime's Input and
+// hands pointer and keys to the widgets, runs the frame, draws the active scene and its
+// widgets in the render phase, shows it and waits for the next frame as the frame settings
+// ask. F11 switches full screen, F12 saves a picture.
+//
+// Make it before the first scene loads: it adds the scene systems that drawing needs.
+class GameWindow {
+public:
+    GameWindow(Runtime& runtime, GameWindowOptions options);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Returns the process exit code: 0, or 1 when the requested picture cannot be written.
+    int Run(const GameWindowRun& run);
+
+    Window& GetWindow() { return window; }
+
+private:
+    // False when the window was asked to close.
+    bool PollEvents(float frameTimeSeconds);
+    void Draw();
+    void SavePicture(const std::filesystem::path& file);
+
+    Runtime* runtime;
+    GameWindowOptions options;
+    Window window;
+    Renderer renderer;
+    UiOverlay overlay;
+    InputDevices devices;
+    WidgetInputFeed widgetFeed;
+    FramePacer pacer;
+    Input* input;
+    FrameSettings* frameSettings;
+    Subscription renderHook;
+    Subscription unloadHook;
+    bool pictureRequested = false;
+    float lastFrameSeconds = 0.0f;
+};
+
+}  // namespace Engine

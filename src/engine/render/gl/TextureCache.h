@@ -1,0 +1,31 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+class Content;
+
+// Textures by content path, decoded (PNG, JPEG and the other formats stb_image reads) and
+// uploaded once. A file that is missing or cannot be decoded is reported once in the log and
+// drawn as plain white, so the surface keeps its material colour.
+class TextureCache {
+public:
+    explicit TextureCache(const Content& content) : content(&content) {}
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache();
+
+    // 0 when the texture cannot be used.
+    GLuint Get(const std::string& path);
+
+private:
+    const Content* content;
+    std::unordered_map<std::string, GLuint> textures;
+};
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "leaderboard/records/RecordTypes.h"
+#include "session/GameMode.h"
+#include "session/records/TrackSession.h"
+
+#include <memory>
+#include <string>
+
+namespace Orbvale {
+
+// Carries the menus' choices into a level scene; one instance for the life of the process.
+class SharedGameData {
+public:
+    static SharedGameData& Instance();
+
+    GameMode Mode = GameMode::SinglePlayer;
+    // The public run to fetch in ViewOnlineStage.
+    Com::Quarnel::Tallyo::Guid ViewGameSessionId;
+    // The level whose leaderboard the records view shows and whose scene it loads for viewing.
+    std::string OnlineBoardName;
+    // A full recording handed in from outside the menus (the headless driver). In
+    // ViewLocalStage it is replayed instead of the stored best run; in AdminVerifyStage it is the
+    // run under the position check. Null for everything the player starts.
+    std::shared_ptr<const Com::Quarnel::SharedData::TrackSession> SuppliedRun;
+
+    // Set once the player chose to continue offline or the transport went offline; never
+    // cleared while the process lives.
+    static inline bool OfflineMode = false;
+
+    bool InViewMode() const { return Mode != GameMode::SinglePlayer; }
+
+private:
+    SharedGameData() = default;
+};
+
+}  // namespace Orbvale

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+
+namespace Orbvale {
+
+class AnimationTrigger;
+class UIController;
+
+// One timed run of a trigger's animations on the HUD, which runs its routine and keeps it in
+// its list of live runs until it ends.
+class AnimationRoutineBase {
+public:
+    AnimationRoutineBase(const AnimationRoutineBase&) = delete;
+    AnimationRoutineBase& operator=(const AnimationRoutineBase&) = delete;
+    virtual ~AnimationRoutineBase() = default;
+
+    // Cuts the run short: the animations end and the routine stops.
+    void StopRoutine();
+
+protected:
+    // Resets and starts the trigger's animations; Begin starts the timing.
+    AnimationRoutineBase(UIController& controller, AnimationTrigger& trigger);
+    void Begin(float time);
+
+    virtual Engine::Routine Enumerator(float time) = 0;
+    // The run is over: it leaves the HUD's list (which frees it).
+    void AfterEnumerator();
+
+    Engine::RoutineHandle routine;
+    AnimationTrigger& trigger;
+    UIController& controller;
+};
+
+}  // namespace Orbvale

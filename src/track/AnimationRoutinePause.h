@@ -1,0 +1,16 @@
+#pragma once
+
+#include "track/AnimationRoutineBase.h"
+
+namespace Orbvale {
+
+// Leaves the animations paused where they were when the time is up.
+class AnimationRoutinePause : public AnimationRoutineBase {
+public:
+    AnimationRoutinePause(UIController& controller, AnimationTrigger& trigger, float time);
+
+protected:
+    Engine::Routine Enumerator(float time) override;
+};
+
+}  // namespace Orbvale

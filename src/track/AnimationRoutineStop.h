@@ -1,0 +1,16 @@
+#pragma once
+
+#include "track/AnimationRoutineBase.h"
+
+namespace Orbvale {
+
+// Returns the animations to their start when the time is up.
+class AnimationRoutineStop : public AnimationRoutineBase {
+public:
+    AnimationRoutineStop(UIController& controller, AnimationTrigger& trigger, float time);
+
+protected:
+    Engine::Routine Enumerator(float time) override;
+};
+
+}  // namespace Orbvale

@@ -1,0 +1,78 @@
+#include "WindowTestSupport.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+
+#include <map>
+#include <string>
+
+namespace Engine::Testing {
+namespace {
+
+// Counts the clicks of every button of the Buttons scene by object name.
+class ButtonsTest : public WindowTest {
+protected:
+    ButtonsTest() {
+        Load("Buttons");
+        for (Button* button : runtime.GetActiveScene().FindObjectsOfType<Button>(true)) {
+            const std::string name = button->GetGameObject().GetName();
+            clicks[name] = 0;
+            subscriptions.push_back(button->Clicked.Subscribe([this, name] { ++clicks[name]; }));
+        }
+    }
+
+    std::map<std::string, int> clicks;
+    std::vector<Subscription> subscriptions;
+};
+
+// The canvas matches the window, so a widget at canvas (x, y) is at pixel (x, 720 − y).
+TEST_F(ButtonsTest, ClicksReachTheButtonUnderThePointerAndNotAHiddenOne) {
+    struct Case {
+        int x;
+        int y;
+        const char* clicked;  // null: nothing
+    };
+    const Case cases[] = {
+        {250, 545, "Play"},  {110, 610, "Play"}, {850, 545, "Quit"},
+        {850, 295, nullptr},  // the hidden panel's button is neither hit nor covering
+        {550, 545, nullptr},  // between the buttons
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.x << ", " << c.y);
+        for (auto& [name, count] : clicks) count = 0;
+        PushClick(c.x, c.y);
+        RunFrames(1);
+        for (const auto& [name, count] : clicks)
+            EXPECT_EQ(count, c.clicked && name == c.clicked ? 1 : 0) << name;
+    }
+}
+
+TEST_F(ButtonsTest, ShortcutsPressTheirButtonUnlessItIsHidden) {
+    PushKey(SDL_SCANCODE_SPACE);
+    PushControllerButton(SDL_CONTROLLER_BUTTON_A);
+    PushKey(SDL_SCANCODE_RETURN);  // Secret's shortcut, but its panel is hidden
+    RunFrames(1);
+    EXPECT_EQ(clicks["Play"], 2);
+    EXPECT_EQ(clicks["Secret"], 0);
+    EXPECT_EQ(clicks["Quit"], 0);
+}
+
+TEST_F(ButtonsTest, ShownWidgetsAreDrawnWhereTheyAreLaidOut) {
+    const Picture picture = Screenshot(2);
+    ASSERT_EQ(picture.width, Width);
+    ASSERT_EQ(picture.height, Height);
+    const glm::ivec3 play = picture.At(120, 480);
+    EXPECT_GT(play.g, 150);
+    EXPECT_LT(play.r, 80);
+    const glm::ivec3 quit = picture.At(720, 480);
+    EXPECT_GT(quit.r, 150);
+    EXPECT_LT(quit.g, 80);
+    // The hidden button leaves the sky behind it.
+    const glm::ivec3 secret = picture.At(850, 295);
+    EXPECT_GT(secret.r, 120);
+    EXPECT_GT(secret.g, 120);
+    // The labels are text: light pixels on the green button, and a light title.
+    EXPECT_GT(picture.At(250, 545).r + picture.At(240, 545).r + picture.At(260, 545).r, 300);
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "TempDirectory.h"
+#include "leaderboard/client/ProcessConnection.h"
+#include "leaderboard/client/TallyoApi.h"
+#include "leaderboard/transport/HttpClientWrapper.h"
+#include "service/app/Service.h"
+#include "session/records/TrackSession.h"
+#include "toolbox/compression/Compression.h"
+#include "toolbox/rsa/KeyPairs.h"
+#include "toolbox/serialization/Serialization.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ServiceTests {
+
+namespace Tallyo = Com::Quarnel::Tallyo;
+namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
+using Bytes = std::vector<std::uint8_t>;
+using ps::DateTime;
+using ps::Guid;
+
+// The service's clock, moved by the test.
+class TestClock : public Orbvale::Service::Handlers::Clock {
+public:
+    DateTime Now() const override { return DateTime(ticks.load(), ps::DateTimeKind::Utc); }
+    void Set(DateTime time) { ticks = time.Ticks(); }
+    void Advance(std::chrono::milliseconds by) { ticks += ps::TimeSpan(by).count(); }
+
+private:
+    std::atomic<std::int64_t> ticks{
+        DateTime(2024, 5, 10, 12, 0, 0, 0, ps::DateTimeKind::Utc).Ticks()};
+};
+
+// A recording of frames steps whose inputs differ from step to step, compressed for upload.
+inline Com::Quarnel::SharedData::TrackSession Recording(int frames) {
+    Com::Quarnel::SharedData::TrackSession run;
+    for (int step = 0; step < frames; ++step) {
+        run.AddFrame(0.02f * static_cast<float>(step), 0, 1, static_cast<float>(step),
+                     static_cast<float>(step % 21 - 10) / 10.0f, step % 7 == 0);
+    }
+    return run;
+}
+
+inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
+    return Com::Quarnel::PackrelToolbox::Compression::Compress(ps::Serialize(run));
+}
+
+// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
+class RunningService {
+public:
+    RunningService() : adminKeys(1024) {
+        WriteFile(directory.Path() / "levels",
+                  "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
+        WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
+        WriteFile(directory.Path() / "admin-client.pub", adminKeys.RemotePublicKey);
+        Start();
+    }
+    ~RunningService() { Stop(); }
+
+    void Restart() {
+        Stop();
+        Start();
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    TestClock& Clock() { return clock; }
+    const std::filesystem::path& Data() const { return directory.Path(); }
+    // The administrator's own key pair and the service's administrator public key.
+    const Bytes& AdminClientKeys() const { return adminKeys.RemotePrivateKeys; }
+    const Bytes& AdminServicePublicKey() const { return adminKeys.LocalPublicKey; }
+
+    // The verification codes mailed to an address, oldest first.
+    std::vector<std::string> CodesMailedTo(const std::string& email) const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(directory.Path() / "outbox")) {
+            if (entry.path().extension() == ".eml") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> codes;
+        const std::regex code("code is ([0-9]{8})");
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            std::smatch match;
+            if (text.find("To: " + email + "\r\n") != std::string::npos &&
+                std::regex_search(text, match, code)) {
+                codes.push_back(match[1]);
+            }
+        }
+        return codes;
+    }
+
+private:
+    static void WriteFile(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void Start() {
+        Orbvale::Service::App::ServiceOptions options;
+        options.Port = port;
+        options.DataDirectory = directory.Path() / "data";
+        options.Levels = directory.Path() / "levels";
+        options.MailOutbox = directory.Path() / "outbox";
+        options.AdminKey = directory.Path() / "admin.key";
+        options.AdminClientKey = directory.Path() / "admin-client.pub";
+        options.WorkerThreads = 8;
+        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
+        port = service->Bind();
+        serving = std::thread([this] { service->Serve(); });
+    }
+
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
+    }
+
+    TempDirectory directory;
+    Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    TestClock clock;
+    int port = 0;
+    std::unique_ptr<Orbvale::Service::App::Service> service;
+    std::thread serving;
+};
+
+// The game's side: the real client over the real transport. A new device is a new process as
+// far as the client can tell: no connection, a fresh key pair.
+class Device {
+public:
+    explicit Device(const RunningService& service) {
+        Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
+        api.emplace(service.Url(), 5000, transport);
+    }
+
+    // An administrator's device: its own key pair and the service's administrator public key.
+    struct AdminKeys {
+        Bytes ClientKeys;
+        Bytes ServicePublicKey;
+    };
+    Device(const RunningService& service, const AdminKeys& keys) {
+        Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
+        api.emplace(service.Url(), 5000, transport, keys.ClientKeys, keys.ServicePublicKey);
+    }
+
+    Tallyo::TallyoApi& Api() { return *api; }
+
+    // Sends with send and returns the arguments of the first raise of event; nothing when the
+    // client reported no reply instead.
+    template <class Args>
+    std::optional<Args> Await(Engine::Event<const Args&>& event,
+                              const std::function<void()>& send) {
+        std::optional<Args> received;
+        bool noReply = false;
+        const Engine::Subscription onReply =
+            event.Subscribe([&](const Args& args) { received.emplace(args); });
+        const Engine::Subscription onTimeout =
+            api->OnNetworkTimeout.Subscribe([&] { noReply = true; });
+        send();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!received && !noReply && std::chrono::steady_clock::now() < deadline) {
+            transport.WaitAndDispatch(std::chrono::milliseconds(50));
+        }
+        return received;
+    }
+
+    // Registers and verifies a player with the code from the outbox.
+    Tallyo::DTO::Player Register(RunningService& service, const std::string& userName) {
+        const std::string email = userName + "@example.org";
+        const auto created = Await(api->OnResponseCreatePlayerMessage,
+                                   [&] { api->RequestNewPlayer(userName, "", email); });
+        EXPECT_TRUE(created && created->Success());
+        const auto verified = Await(api->OnResponseGetPlayerMessage, [&] {
+            api->RequestVerifyPlayer(email, service.CodesMailedTo(email).back());
+        });
+        EXPECT_TRUE(verified && verified->Success());
+        return *verified->Player();
+    }
+
+    std::optional<Tallyo::DTO::GameSession> StartRun(const Guid& player,
+                                                     const std::string& board = "Level1") {
+        const auto started = Await(api->OnResponseNewGameSessionMessage,
+                                   [&] { api->RequestStartNewGameSession(board, player); });
+        if (!started || !started->Success()) return std::nullopt;
+        return started->GameSession();
+    }
+
+    // Plays a run of score seconds on the service's clock, then asks to save it and uploads it.
+    // The outcome of the upload.
+    bool PlayAndUpload(RunningService& service, const Guid& player, float score,
+                       const std::string& board = "Level1") {
+        auto session = StartRun(player, board);
+        if (!session) return false;
+        service.Clock().Advance(std::chrono::milliseconds(static_cast<int>(score * 1000) + 3000));
+        session->EndSession(score);
+        const auto granted = Await(api->OnResponseCanSendSessionMessage,
+                                   [&] { api->RequestCanSendGameSession(*session, player); });
+        if (!granted || !granted->Success()) return false;
+        session->Data = Compressed(Recording(static_cast<int>(score / 0.02f + 0.5f)));
+        const auto saved = Await(api->OnResponseSavedGameSessionMessage, [&] {
+            api->RequestSendGameSession(*session, player, *granted->SavePermission());
+        });
+        return saved && saved->Success();
+    }
+
+    std::vector<Tallyo::DTO::TallyoPublicResult> TopList(const Guid& player, std::uint8_t month,
+                                                         std::int16_t year,
+                                                         const std::string& board = "Level1") {
+        const auto list = Await(api->OnResponseGetPublicTopScoresMessage,
+                                [&] { api->RequestGetTopResults(player, month, year, board); });
+        EXPECT_TRUE(list && list->Success());
+        return list ? list->Results() : std::vector<Tallyo::DTO::TallyoPublicResult>{};
+    }
+
+private:
+    Com::Quarnel::SharedData::HttpClientWrapper transport;
+    std::optional<Tallyo::TallyoApi> api;
+};
+
+}  // namespace ServiceTests
