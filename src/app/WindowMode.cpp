@@ -1,13 +1,12 @@
 #include "app/WindowMode.h"
 
+#include "app/GameSetup.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/window/GameWindow.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/InstallUi.h"
 
 #include <spdlog/spdlog.h>
 
@@ -35,22 +34,22 @@ std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
 void AddWindowOptions(CLI::App& app, WindowModeOptions& options) {
     app.add_option("--screenshot", options.screenshot,
                    "Render the frames, write the last one to this PNG file and exit");
-    app.add_option("--tilt", options.tilt, "Where emulated tilt comes from")
-        ->check(CLI::IsMember({"auto", "stick", "mouse", "keys"}));
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
 }
 
 int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(run.contentDir), run.dataDir});
-    Engine::RegisterRenderComponents(runtime.GetRegistry());
-    Engine::InstallUi(runtime);
-    Engine::InstallAudio(runtime, OpenSoundDevice());
+    InstallGame(runtime, OpenSoundDevice());
 
     Engine::GameWindowOptions windowOptions;
     windowOptions.window.fullscreen = options.fullscreen;
-    windowOptions.tilt =
-        Engine::ParseTiltSource(options.tilt).value_or(Engine::TiltSource::Automatic);
+    const auto tilt = Engine::ParseTiltSource(options.tilt);
+    if (!tilt) {
+        spdlog::error("--tilt in a window: expected auto, stick, mouse or keys");
+        return 1;
+    }
+    windowOptions.tilt = *tilt;
 
     try {
         windowOptions.pictureFolder = Engine::ResolveDataFolder(run.dataDir.value_or(""));

@@ -6,6 +6,8 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Collision.h"
 
+#include <cstdint>
+
 namespace Engine {
 class ComponentRegistry;
 class Rigidbody;
@@ -39,7 +41,8 @@ public:
 
     static void Register(Engine::ComponentRegistry& registry);
 
-    Engine::Rigidbody& GetBody() const { return *body; }
+    // The ball's own body; a ball template without one is a std::logic_error.
+    Engine::Rigidbody& GetBody() const;
     // The body's velocity as a unit vector; zero while the ball stands still.
     Engine::Vector3 GetMovingDirection() const;
     // The camera that follows this ball, found before the first frame.
@@ -111,6 +114,9 @@ private:
     Engine::Vector3 addedVector{0.0f};
     bool lookAtBall = false;
     float timeInGoal = 0.0f;
+    // The stay is counted in whole steps: summing the step length in floats would reach the goal
+    // time one step late.
+    std::int32_t stepsInGoal = 0;
     Engine::ContactPoint lastContactPoint;
 };
 

@@ -15,7 +15,6 @@ namespace Orbvale {
 
 class BallController;
 class ControlsBase;
-class SessionManager;
 
 // The input of one fixed step (sideways pressure and brake) and what it does to the ball: a
 // sideways push relative to the camera and a brake on the ball's spin, while it touches ground.
@@ -58,7 +57,6 @@ private:
     ControlType controlType = ControlType::Accelerometer;
     BallController* ball = nullptr;
     Engine::Camera* camera = nullptr;
-    SessionManager* sessionManager = nullptr;
     float xAxisPressure = 0.0f;
     bool brakeOn = false;
 };

@@ -50,10 +50,14 @@ public:
     void AvoidObjectStart(Engine::Collider& collider) { ObjectToAvoid = &collider; }
     void AvoidObjectEnd() { ObjectToAvoid = nullptr; }
 
+    // Switch the wall-clip guard, if there is one, off and on.
     void TurnOffClippingCamera();
     void TurnOnClippingCamera();
 
     float GetCurrentTurnAmount() const { return m_CurrentTurnAmount; }
+
+    // One following step of deltaTime seconds; FixedUpdate runs it with the fixed step.
+    void FollowStep(float deltaTime);
 
     void Start() override;
     void FixedUpdate() override;
@@ -63,7 +67,10 @@ private:
     void MoveToFixedPosition(float deltaTime);
     void ReattachCamera();
     void MovePivot(float deltaTime);
-    void TurnRig(float deltaTime);
+    void TurnPivot(float deltaTime);
+    // The direction the rig root would face: the ball's travel, flattened without tilt.
+    Engine::Vector3 Heading() const;
+    void TurnRig(Engine::Vector3 heading, float deltaTime);
 
     Engine::Collider* ObjectToAvoid = nullptr;
     float m_CurrentTurnAmount = 0.0f;

@@ -17,6 +17,9 @@ public:
     virtual void Begin(SessionManager& manager) = 0;
     // The run finished online in SinglePlayer mode; the game session holds score and end time.
     virtual void OnLevelFinish(SessionManager& manager) = 0;
+    // The service's game session refused to start (it was handed out too long ago); the run
+    // did not start, and the flow asks for a new session.
+    virtual void OnSessionRefused(SessionManager& manager) = 0;
     // The HUD's offline panel: try the current step again, or go on offline.
     virtual void RetryNetwork(SessionManager& manager) = 0;
     virtual void OnTimeoutSetOffline(SessionManager& manager) = 0;

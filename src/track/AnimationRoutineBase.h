@@ -15,13 +15,15 @@ public:
     AnimationRoutineBase& operator=(const AnimationRoutineBase&) = delete;
     virtual ~AnimationRoutineBase() = default;
 
+    // Starts the timing; the HUD calls it once the run is in its list, so that a run that
+    // ends at once still finds itself there.
+    void Begin(float time);
     // Cuts the run short: the animations end and the routine stops.
     void StopRoutine();
 
 protected:
-    // Resets and starts the trigger's animations; Begin starts the timing.
+    // Resets and starts the trigger's animations.
     AnimationRoutineBase(UIController& controller, AnimationTrigger& trigger);
-    void Begin(float time);
 
     virtual Engine::Routine Enumerator(float time) = 0;
     // The run is over: it leaves the HUD's list (which frees it).

@@ -1,0 +1,33 @@
+#include "app/GameSetup.h"
+
+#include "audio/AudioComponents.h"
+#include "ball/BallComponents.h"
+#include "camera/CameraComponents.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/InstallUi.h"
+#include "session/SessionComponents.h"
+#include "track/TrackComponents.h"
+#include "ui/HudComponents.h"
+#include "ui/LoadLocalizationText.h"
+
+namespace Orbvale {
+
+void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> device) {
+    Engine::RegisterPhysics(runtime);
+    Engine::RegisterRenderComponents(runtime.GetRegistry());
+    Engine::InstallUi(runtime);
+    Engine::InstallAudio(runtime, std::move(device));
+    Engine::ComponentRegistry& registry = runtime.GetRegistry();
+    RegisterAudioComponents(registry);
+    RegisterSessionComponents(registry);
+    RegisterBallComponents(registry);
+    RegisterCameraComponents(registry);
+    RegisterTrackComponents(registry);
+    RegisterHudComponents(registry);
+    LoadLocalizationText::Register(registry);
+}
+
+}  // namespace Orbvale

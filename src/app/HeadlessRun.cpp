@@ -1,0 +1,222 @@
+#include "app/HeadlessRun.h"
+
+#include "app/GameSetup.h"
+#include "app/RunInput.h"
+#include "app/StepObserver.h"
+#include "ball/AccelerometerInput.h"
+#include "ball/AdminVerifyControls.h"
+#include "ball/BallController.h"
+#include "ball/LocalPlayerInput.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/input/Input.h"
+#include "session/SessionManager.h"
+#include "session/SessionPlayStage.h"
+#include "session/SharedGameData.h"
+#include "toolbox/compression/Compression.h"
+#include "toolbox/serialization/Serialization.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Orbvale {
+
+namespace sd = Com::Quarnel::SharedData;
+namespace pt = Com::Quarnel::PackrelToolbox;
+
+void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options) {
+    app.add_option("--controls", options.controls, "Scheme that --keys drives")
+        ->check(CLI::IsMember({"tilt", "keyboard"}));
+    app.add_option("--keys", options.keyFile, "Keys held in each fixed step of the run")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", options.recordFile, "Write the run's recording here");
+    app.add_option("--replay", options.replayFile, "Replay a recording written by --record")
+        ->check(CLI::ExistingFile);
+    app.add_option("--verify", options.verifyFile, "Check a recording's positions step by step")
+        ->check(CLI::ExistingFile);
+    app.add_option("--timeout", options.timeoutSeconds, "Game seconds before a run times out")
+        ->check(CLI::Range(1.0, 86400.0));
+}
+
+namespace {
+
+std::shared_ptr<const sd::TrackSession> ReadRecording(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) throw std::runtime_error(file.string() + ": cannot be read");
+    try {
+        return std::make_shared<const sd::TrackSession>(
+            pt::Serialization::Deserialize<sd::TrackSession>(pt::Compression::Decompress(bytes)));
+    } catch (const std::exception& error) {
+        throw std::runtime_error(file.string() + ": not a recorded run: " + error.what());
+    }
+}
+
+void WriteRecording(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error(file.string() + ": cannot be written");
+}
+
+// Feeds the scripted input of the coming fixed step to the device layer or the tilt scheme.
+class ScriptedInput {
+public:
+    ScriptedInput(std::vector<StepInput> steps, bool keyboard)
+        : steps(std::move(steps)), keyboard(keyboard) {}
+
+    void BeforeFrame(Engine::Runtime& runtime) {
+        if (SessionManager::State != GameState::GameOn) return;
+        const StepInput step = next < steps.size() ? steps[next] : StepInput{};
+        ++next;
+        Engine::Input& input = Engine::Input::Of(runtime);
+        input.BeginFrame();
+        if (keyboard) {
+            input.SetKey(Engine::KeyCode::LeftArrow, step.left);
+            input.SetKey(Engine::KeyCode::RightArrow, step.right);
+            input.SetKey(Engine::KeyCode::Space, step.brake);
+            return;
+        }
+        input.SetAcceleration({step.accelerationX, 0.0f, -1.0f});
+        if (auto* tilt = runtime.GetActiveScene().FindObjectOfType<AccelerometerInput>()) {
+            if (step.brake)
+                tilt->PressBrakeDown();
+            else
+                tilt->PressBrakeUp();
+        }
+    }
+
+private:
+    std::vector<StepInput> steps;
+    bool keyboard;
+    std::size_t next = 0;
+};
+
+const char* ResultName(GameState state) {
+    switch (state) {
+        case GameState::GameFinish:
+        case GameState::SavingRecord:
+            return "finish";
+        case GameState::GameFail:
+            return "fail";
+        default:
+            return "timeout";
+    }
+}
+
+// A scene without a run (a menu, the physics demo) simply runs for the frames asked.
+int RunFrames(Engine::Runtime& runtime, const HeadlessOptions& options) {
+    for (int frame = 0; frame < options.frames; ++frame) runtime.RunFrame(options.frameTime);
+    const Engine::Time& time = runtime.GetTime();
+    const nlohmann::json line = {{"scene", runtime.GetActiveScene().GetName()},
+                                 {"frames", time.GetFrameCount()},
+                                 {"steps", time.GetFixedStepCount()},
+                                 {"gameTime", time.GetTime()}};
+    std::printf("%s\n", line.dump().c_str());
+    return 0;
+}
+
+int Play(const HeadlessOptions& options) {
+    SharedGameData& shared = SharedGameData::Instance();
+    std::shared_ptr<const sd::TrackSession> reference;
+    if (options.replayFile || options.verifyFile) {
+        reference = ReadRecording(options.replayFile ? *options.replayFile : *options.verifyFile);
+        shared.Mode = options.verifyFile ? GameMode::AdminVerifyStage : GameMode::ViewLocalStage;
+        shared.SuppliedRun = reference;
+    }
+    std::optional<ScriptedInput> scripted;
+    if (options.tiltFile) scripted.emplace(ReadTiltFile(*options.tiltFile), false);
+    if (options.keyFile) scripted.emplace(ReadKeyFile(*options.keyFile), true);
+
+    Engine::Runtime runtime(
+        Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
+    InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    runtime.LoadSceneNow(options.scene);
+    Engine::Scene& scene = runtime.GetActiveScene();
+    auto* session = scene.FindObjectOfType<SessionManager>();
+    if (!session) return RunFrames(runtime, options);
+    auto& observer =
+        scene.CreateObject("HeadlessObserver").AddComponent<StepObserver>(*session, reference);
+    bool schemeChosen = false;
+
+    // The run ends when its outcome is settled: a fall at once, a finish once its saving is
+    // done. A scene change (the restart after a fall, a view leaving) ends it too.
+    const long maxFrames = static_cast<long>(options.timeoutSeconds / options.frameTime) + 1;
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        if (scripted) scripted->BeforeFrame(runtime);
+        runtime.RunFrame(options.frameTime);
+        if (&runtime.GetActiveScene() != &scene) break;
+        if (!schemeChosen && options.controls == "keyboard") {
+            // After the first frame, so that the input's own scheme choice has run.
+            if (auto* input = scene.FindObjectOfType<LocalPlayerInput>())
+                input->SetControlType(ControlType::Keyboard);
+            schemeChosen = true;
+        }
+        const GameState state = SessionManager::State;
+        if (state == GameState::GameFail || state == GameState::GameFinish) break;
+    }
+    if (&runtime.GetActiveScene() != &scene)
+        throw std::runtime_error("the level was left before its run ended");
+
+    const GameState state = SessionManager::State;
+    const Engine::Vector3 position = session->GetBall()->GetTransform().GetPosition();
+    nlohmann::json line = {{"scene", options.scene},
+                           {"result", ResultName(state)},
+                           {"gameTime", session->GetGameTime()},
+                           {"steps", observer.GetSteps()},
+                           {"position", {position.x, position.y, position.z}}};
+    if (options.replayFile) line["maxDeviation"] = observer.GetMaxDeviation();
+    int exitCode = 0;
+    if (options.verifyFile) {
+        auto* verify = scene.FindObjectOfType<AdminVerifyControls>();
+        if (!verify) throw std::runtime_error("the level has no position check");
+        line["verified"] = verify->IsVerified();
+        line["maxDeviation"] = verify->GetMaxDeviation();
+        const auto first = verify->GetFirstDeviatingFrame();
+        line["firstDeviatingStep"] = first ? nlohmann::json(*first) : nlohmann::json(nullptr);
+        if (!verify->IsVerified()) exitCode = 3;
+    }
+    if (options.recordFile) {
+        auto* stage = dynamic_cast<SessionPlayStage*>(session->GetSession());
+        if (!stage) throw std::runtime_error("only a played run can be recorded");
+        WriteRecording(*options.recordFile, stage->GetTrackData());
+    }
+    std::printf("%s\n", line.dump().c_str());
+    return exitCode;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    if ((options.tiltFile || options.keyFile) && options.frameTime != 0.02) {
+        spdlog::error("scripted input needs one fixed step per frame (--frame-time 0.02)");
+        return 1;
+    }
+    if (options.keyFile && options.controls != "keyboard") {
+        spdlog::error("--keys drives the keyboard scheme: add --controls keyboard");
+        return 1;
+    }
+    if (options.replayFile && options.verifyFile) {
+        spdlog::error("--replay and --verify exclude each other");
+        return 1;
+    }
+    try {
+        return Play(options);
+    } catch (const Engine::SceneLoadError& error) {
+        spdlog::error("{}", error.what());
+    } catch (const std::runtime_error& error) {
+        spdlog::error("{}", error.what());
+    }
+    return 1;
+}
+
+}  // namespace Orbvale

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace Orbvale {
+
+// What the command line asks of a level played without a window.
+struct HeadlessOptions {
+    std::string scene;
+    // Seconds each frame advances; scripted input needs one fixed step per frame.
+    double frameTime = 0.02;
+    // Game seconds after which a run that has not ended counts as timed out.
+    double timeoutSeconds = 600.0;
+    // Frames to run in a scene that is not a level (no run to wait for).
+    int frames = 300;
+    std::optional<std::filesystem::path> tiltFile;
+    std::string controls = "tilt";
+    std::optional<std::filesystem::path> keyFile;
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
+    std::optional<std::filesystem::path> verifyFile;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+};
+
+// Adds --controls, --keys, --record, --replay, --verify and --timeout (the tilt file and the
+// frame time are shared with the window's options).
+void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
+
+// Plays the level from set-up until it finishes, fails or times out, and prints one JSON line
+// with the outcome. Returns the process exit code: 0 for a run that ended (whatever its
+// result), 1 for input that could not be used, 3 for a verification that failed.
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace Orbvale

@@ -1,0 +1,40 @@
+#include "session/SessionViewStage.h"
+
+#include "ball/BallController.h"
+#include "engine/physics/Rigidbody.h"
+#include "session/SessionManager.h"
+#include "session/SharedGameData.h"
+#include "session/ShowMessageDisplayArgs.h"
+#include "session/TrackData.h"
+#include "ui/UIController.h"
+
+#include <utility>
+
+namespace Orbvale {
+
+SessionViewStage::SessionViewStage(SessionManager& manager, LocalPlayerInput* input,
+                                   BallController& ball, FollowBall* follow,
+                                   Com::Quarnel::SharedData::SharedTrackSession trackSession)
+    : SessionBase(manager, input, ball, follow), sharedTrackSession(std::move(trackSession)) {}
+
+void SessionViewStage::LevelFinish(BallController& finishedBall,
+                                   const Com::Quarnel::Tallyo::DTO::GameSession&) {
+    SessionManager::State = GameState::GameFinish;
+    // A replay keeps the ball's sounds: only its motion ends.
+    Engine::Rigidbody& body = finishedBall.GetBody();
+    body.SetCollisionDetectionMode(Engine::CollisionDetectionMode::Discrete);
+    body.SetKinematic(true);
+    ShowMessageDisplayArgs args;
+    args.Message = "Goal!";
+    args.Panel = SharedGameData::Instance().Mode == GameMode::ViewOnlineStage ? Panel::Records
+                                                                              : Panel::ReturnToMenu;
+    args.Timer = 1;
+    args.GameTime = session.GetGameTime();
+    if (UIController* ui = session.GetUI()) ui->ShowMessageDisplayPanel(std::move(args));
+}
+
+Com::Quarnel::Tallyo::Bytes SessionViewStage::GetTrackData() const {
+    return PackTrackData(sharedTrackSession);
+}
+
+}  // namespace Orbvale

@@ -1,0 +1,10 @@
+#include "session/SharedGameData.h"
+
+namespace Orbvale {
+
+SharedGameData& SharedGameData::Instance() {
+    static SharedGameData instance;
+    return instance;
+}
+
+}  // namespace Orbvale

@@ -1,0 +1,16 @@
+#include "track/AnimationRoutineStop.h"
+
+#include "track/AnimationTrigger.h"
+
+namespace Orbvale {
+
+AnimationRoutineStop::AnimationRoutineStop(UIController& controller, AnimationTrigger& trigger)
+    : AnimationRoutineBase(controller, trigger) {}
+
+Engine::Routine AnimationRoutineStop::Enumerator(float time) {
+    co_await Engine::WaitForSeconds{time};
+    trigger.EndAnimations();
+    AfterEnumerator();
+}
+
+}  // namespace Orbvale
