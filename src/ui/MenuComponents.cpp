@@ -6,7 +6,6 @@
 #include "ui/LevelItemRowPlay.h"
 #include "ui/LevelItemRowView.h"
 #include "ui/LevelSelectItemRow.h"
-#include "ui/LoadLocalizationText.h"
 #include "ui/MainCameraController.h"
 #include "ui/MenuController.h"
 #include "ui/PopulatePlayLevels.h"
@@ -27,7 +26,6 @@ void RegisterMenuComponents(Engine::ComponentRegistry& registry) {
     PopulateSelectLevels::Register(registry);
     SaveScrollValue::Register(registry);
     SavingWaitScreen::Register(registry);
-    LoadLocalizationText::Register(registry);
     DontDestroy::Register(registry);
     MainCameraController::Register(registry);
     AdController::Register(registry);
