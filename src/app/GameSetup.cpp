@@ -12,6 +12,7 @@
 #include "track/TrackComponents.h"
 #include "ui/HudComponents.h"
 #include "ui/LoadLocalizationText.h"
+#include "ui/MenuComponents.h"
 
 namespace Orbvale {
 
@@ -28,6 +29,7 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
     RegisterTrackComponents(registry);
     RegisterHudComponents(registry);
     LoadLocalizationText::Register(registry);
+    RegisterMenuComponents(registry);
 }
 
 }  // namespace Orbvale

@@ -3,6 +3,7 @@
 #include "leaderboard/records/RecordTypes.h"
 #include "session/GameMode.h"
 #include "session/records/TrackSession.h"
+#include "ui/GraphicsSettings.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     // Set once the player chose to continue offline or the transport went offline; never
     // cleared while the process lives.
     static inline bool OfflineMode = false;
+
+    // The frame-rate setting, read from the store when this object is made.
+    GraphicsSettings Graphics;
 
     bool InViewMode() const { return Mode != GameMode::SinglePlayer; }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Runtime.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Orbvale {
 
 namespace {
@@ -32,6 +34,53 @@ bool AdController::IsAdDue(const std::shared_ptr<LevelItemData>& currentLevel,
     const int intervalSeconds = IntervalSeconds(*currentLevel, LastLevel);
     LastLevel = currentLevel;
     return elapsedSeconds > intervalSeconds;
+}
+
+void AdController::Register(Engine::ComponentRegistry& registry) {
+    registry.Add<AdController>("AdController").Field("gameId", &AdController::gameId);
+}
+
+void AdController::Start() {
+    IAdvertService& service = IAdvertService::Instance();
+    service.SetListener(this);
+    if (!service.IsInitialized())
+        service.Initialize(gameId, false);
+    else
+        ShowOnce();
+}
+
+void AdController::OnDestroy() {
+    IAdvertService& service = IAdvertService::Instance();
+    if (service.GetListener() == this) service.SetListener(nullptr);
+}
+
+void AdController::OnAdvertReady() {
+    if (!adShown) ShowOnce();
+}
+
+void AdController::OnAdvertStarted() {
+    LastAdShown = Clock::now();
+}
+
+void AdController::OnAdvertFinished(AdvertResult) {
+    ReturnToLevel();
+}
+
+// A failed advert counts as shown: otherwise the level would send the player straight back
+// here, and on, for as long as the service keeps failing.
+void AdController::OnAdvertFailed(const std::string& message) {
+    spdlog::warn("advert failed: {}", message);
+    LastAdShown = Clock::now();
+    ReturnToLevel();
+}
+
+void AdController::ShowOnce() {
+    adShown = true;
+    IAdvertService::Instance().Show();
+}
+
+void AdController::ReturnToLevel() {
+    GetRuntime().LoadScene(LastLevel ? LastLevel->SceneName : std::string(FallbackSceneName));
 }
 
 }  // namespace Orbvale

@@ -1,0 +1,55 @@
+#include "ui/HouseAdvert.h"
+
+#include "data/Levels.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/HouseAdvertService.h"
+#include "ui/Localization.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Orbvale {
+
+void HouseAdvert::Register(Engine::ComponentRegistry& registry) {
+    registry.Add<HouseAdvert>("HouseAdvert")
+        .Field("levelName", &HouseAdvert::levelName)
+        .Field("levelPicture", &HouseAdvert::levelPicture)
+        .Field("secondsLeft", &HouseAdvert::secondsLeft)
+        .Field("levelSpriteAtlas", &HouseAdvert::levelSpriteAtlas);
+}
+
+void HouseAdvert::Show(HouseAdvertService& service) {
+    const auto& levels = Levels::Instance().LevelItems();
+    if (!levels.empty()) ShowLevel(nextLevel++ % levels.size());
+    shownSince = GetTime().GetTime();
+    showing = true;
+    StartRoutine(Run(service));
+}
+
+void HouseAdvert::ShowLevel(std::size_t index) {
+    const LevelItemData& level = *Levels::Instance().LevelItems()[index];
+    if (levelName) levelName->text = Localization::GetText(level.LevelName);
+    if (levelPicture) {
+        levelPicture->atlas = levelSpriteAtlas;
+        levelPicture->sprite = level.SceneName;
+    }
+}
+
+Engine::Routine HouseAdvert::Run(HouseAdvertService& service) {
+    service.ReportStarted();
+    co_await Engine::WaitForSeconds{HouseAdvertService::DisplaySeconds};
+    showing = false;
+    service.ReportFinished();
+}
+
+void HouseAdvert::Update() {
+    if (!showing || !secondsLeft) return;
+    const float left = HouseAdvertService::DisplaySeconds - (GetTime().GetTime() - shownSince);
+    secondsLeft->text = std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0f))));
+}
+
+}  // namespace Orbvale
