@@ -10,7 +10,7 @@ function(orbvale_add_test target)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;ORBVALE_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "ORBVALE_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
 endfunction()
 
 # orbvale_add_benchmark(<target> SOURCES <files...> LIBRARIES <targets...>)

@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 #include "engine/platform/Device.h"
 #include "engine/support/TemporaryFolder.h"
+#include "game_support/LevelSceneTest.h"
 #include "session/SharedGameData.h"
 #include "session/records/TrackSession.h"
 #include "toolbox/compression/Compression.h"
@@ -27,7 +28,7 @@ protected:
     DriverTest() {
         Engine::Device::SetDataFolder(folder.Path());
         options.scene = "Level3";
-        options.contentDir = std::getenv("ORBVALE_CONTENT_DIR");
+        options.contentDir = Testing::ContentFolder();
         options.timeoutSeconds = 60;
     }
     ~DriverTest() override {

@@ -22,13 +22,13 @@
 
 namespace Orbvale::Testing {
 
-namespace {
-
 std::filesystem::path ContentFolder() {
     const char* folder = std::getenv("ORBVALE_CONTENT_DIR");
     if (!folder) throw std::runtime_error("ORBVALE_CONTENT_DIR is not set");
     return folder;
 }
+
+namespace {
 
 // One data folder for the whole test process: the store is process-wide.
 const std::filesystem::path& DataFolder() {

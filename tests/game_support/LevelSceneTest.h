@@ -16,6 +16,9 @@ class UIController;
 
 namespace Testing {
 
+// The shipped content folder that CTest names in ORBVALE_CONTENT_DIR; throws when it is not set.
+std::filesystem::path ContentFolder();
+
 // The game's shipped content on a headless runtime with silent sound, an empty store and the
 // process-wide game state reset, so every test starts as a fresh install would.
 class LevelSceneTest : public ::testing::Test {
