@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 #include "app/WindowMode.h"
 #include "engine/platform/Device.h"
+#include "leaderboard/client/ServiceUrl.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
                    "window: auto, stick, mouse or keys");
     Orbvale::AddWindowOptions(app, windowOptions);
     Orbvale::AddHeadlessOptions(app, options);
+    Com::Quarnel::Tallyo::ServiceUrl::AddOption(app);
     CLI11_PARSE(app, argc, argv);
     if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
 
