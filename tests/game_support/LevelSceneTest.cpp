@@ -9,7 +9,9 @@
 #include "engine/platform/Device.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/support/TemporaryFolder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
 #include "session/SharedGameData.h"
@@ -74,19 +76,50 @@ void LevelSceneTest::RunUntil(const std::function<bool()>& done, double limitSec
 }
 
 Com::Quarnel::SharedData::TrackSession LevelSceneTest::PlayShippedRun(const std::string& scene) {
+    PlayShippedRunUntil(scene, [] {
+        const GameState state = SessionManager::State;
+        return state == GameState::GameFail || state == GameState::GameFinish;
+    });
+    auto* stage = dynamic_cast<SessionPlayStage*>(Session().GetSession());
+    if (!stage) throw std::runtime_error("the run had no play stage");
+    return stage->GetTrackSession();
+}
+
+void LevelSceneTest::PlayShippedRunUntil(const std::string& scene,
+                                         const std::function<bool()>& until) {
     Load(scene);
     const std::filesystem::path runFile = ContentFolder() / "runs" / (scene + ".tilt");
     ScriptedInput input(ReadTiltFile(runFile), false);
     Engine::Scene* level = &runtime.GetActiveScene();
     for (double run = 0; run < 60.0 && &runtime.GetActiveScene() == level; run += Step) {
-        const GameState state = SessionManager::State;
-        if (state == GameState::GameFail || state == GameState::GameFinish) break;
+        if (until()) break;
         input.BeforeFrame(runtime);
         runtime.RunFrame(Step);
     }
-    auto* stage = dynamic_cast<SessionPlayStage*>(Session().GetSession());
-    if (!stage) throw std::runtime_error("the run had no play stage");
-    return stage->GetTrackSession();
+}
+
+Engine::WidgetInput& LevelSceneTest::Widgets() {
+    auto* widgets = runtime.GetActiveScene().GetSystem<Engine::WidgetInput>();
+    if (!widgets) throw std::runtime_error("the scene takes no widget input");
+    return *widgets;
+}
+
+void LevelSceneTest::PressOn(const std::string& objectName) {
+    Engine::GameObject* object = runtime.GetActiveScene().FindObject(objectName);
+    auto* widget = object ? object->GetComponent<Engine::Widget>() : nullptr;
+    if (!widget) throw std::runtime_error("no shown widget " + objectName);
+    const Engine::Rect rect = widget->GetCanvasRect();
+    pointer = (rect.min + rect.max) * 0.5f;
+    Widgets().Pointer(pointer, Engine::PointerAction::Press);
+}
+
+void LevelSceneTest::ReleasePointer() {
+    Widgets().Pointer(pointer, Engine::PointerAction::Release);
+}
+
+void LevelSceneTest::Tap(const std::string& objectName) {
+    PressOn(objectName);
+    ReleasePointer();
 }
 
 SessionManager& LevelSceneTest::Session() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/WidgetInput.h"
 #include "session/records/TrackSession.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,24 @@ protected:
     // Plays the scene with the shipped input run of content/runs/<scene>.tilt until the run is
     // over (saved, failed or timed out) and returns its recording.
     Com::Quarnel::SharedData::TrackSession PlayShippedRun(const std::string& scene);
+    // The same run, stopped as soon as `until` holds (or the scene is left).
+    void PlayShippedRunUntil(const std::string& scene, const std::function<bool()>& until);
+
+    // The player's pointer and keys on the level's widgets, as the window hands them over.
+    Engine::WidgetInput& Widgets();
+    // Puts the pointer down on the middle of the named widget; it stays down until released.
+    void PressOn(const std::string& objectName);
+    void ReleasePointer();
+    void Tap(const std::string& objectName);
 
     SessionManager& Session();
     UIController& Hud();
     std::string TextOf(const std::string& objectName);
 
     Engine::Runtime runtime;
+
+private:
+    Engine::Vector2 pointer{0.0f};
 };
 
 }  // namespace Testing

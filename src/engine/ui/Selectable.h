@@ -13,8 +13,8 @@
 namespace Engine {
 
 // A widget the player operates. WidgetInput delivers the pointer to it: a press, drags while
-// the pointer stays down (for those that take them), and a click when the pointer is released
-// over it again.
+// the pointer stays down (for those that take them), the release wherever it happens, and a
+// click when the pointer is released over it again.
 class Selectable : public Widget {
 public:
     bool interactable = true;
@@ -30,6 +30,8 @@ protected:
     // scrolls the scroll view they lie in.
     virtual bool TakesDrag() const { return false; }
     virtual void OnPointerDrag(Vector2) {}
+    // The press has ended: the pointer went up (anywhere) or the press became a scroll.
+    virtual void OnPointerRelease() {}
     virtual void OnPointerClick() {}
 
     template <class T>

@@ -1,13 +1,14 @@
 #include "engine/ui/WidgetInput.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/WidgetTree.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -64,6 +65,7 @@ void WidgetInput::Press(Vector2 position) {
         edited = nullptr;
         field->EndEdit();
     }
+    EndPress();
     pressed = target;
     pressedView = hit ? FindAbove<ScrollView>(*hit) : nullptr;
     draggingView = false;
@@ -84,16 +86,22 @@ void WidgetInput::Move(Vector2 position) {
     if (!draggingView && glm::distance(position, pressPosition) > DragThreshold) {
         // The press turns into a scroll: it no longer clicks what it started on.
         draggingView = true;
-        pressed = nullptr;
+        EndPress();
         view->DragBy(position.y - pressPosition.y);
     } else if (draggingView) {
         view->DragBy(delta.y);
     }
 }
 
-void WidgetInput::Release(Vector2 position) {
+void WidgetInput::EndPress() {
     Selectable* target = pressed.Get();
     pressed = nullptr;
+    if (target) target->OnPointerRelease();
+}
+
+void WidgetInput::Release(Vector2 position) {
+    Selectable* target = pressed.Get();
+    EndPress();
     pressedView = nullptr;
     draggingView = false;
     if (!target || FindTarget(position) != target) return;
@@ -122,23 +130,49 @@ void WidgetInput::Key(std::string_view keyName) {
         }
         return;
     }
-    PressShortcut([keyName](const Button& button) { return button.shortcutKey == keyName; });
+    PressShortcut(keyName, Button::Holder::ShortcutKey,
+                  [keyName](const Button& button) { return button.shortcutKey == keyName; });
+}
+
+void WidgetInput::KeyUp(std::string_view keyName) {
+    ReleaseShortcut(keyName, Button::Holder::ShortcutKey);
 }
 
 void WidgetInput::ControllerButton(std::string_view buttonName) {
-    PressShortcut(
-        [buttonName](const Button& button) { return button.shortcutButton == buttonName; });
+    PressShortcut(buttonName, Button::Holder::ShortcutButton, [buttonName](const Button& button) {
+        return button.shortcutButton == buttonName;
+    });
+}
+
+void WidgetInput::ControllerButtonUp(std::string_view buttonName) {
+    ReleaseShortcut(buttonName, Button::Holder::ShortcutButton);
 }
 
 template <class Shortcut>
-void WidgetInput::PressShortcut(Shortcut matches) {
+void WidgetInput::PressShortcut(std::string_view name, Button::Holder by, Shortcut matches) {
+    // A second press without a release (a lost key-up) starts over.
+    ReleaseShortcut(name, by);
     Button* topmost = nullptr;
     ForEachShownWidget(*scene, [&](const WidgetVisit& visit) {
         if (auto* button = dynamic_cast<Button*>(&visit.widget);
             button && button->interactable && matches(*button))
             topmost = button;
     });
-    if (topmost) topmost->Press();
+    if (!topmost) return;
+    heldShortcuts.push_back({std::string(name), by, topmost});
+    topmost->Hold(by);
+    topmost->Press();
+}
+
+void WidgetInput::ReleaseShortcut(std::string_view name, Button::Holder by) {
+    const auto held = std::ranges::find_if(heldShortcuts, [&](const HeldShortcut& shortcut) {
+        return shortcut.name == name && shortcut.by == by;
+    });
+    if (held == heldShortcuts.end()) return;
+    // Off the list before the handlers run, which may press or release shortcuts themselves.
+    Ref<Button> button = held->button;
+    heldShortcuts.erase(held);
+    if (Button* released = button.Get()) released->LetGo(by);
 }
 
 void WidgetInput::TextInput(std::string_view typed) {

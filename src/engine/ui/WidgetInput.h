@@ -3,12 +3,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/ui/Button.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
-class Button;
 class GameObject;
 class InputField;
 class Scene;
@@ -24,7 +26,9 @@ enum class PointerAction { Press, Move, Release };
 // The pointer hits the topmost shown widget under it that takes hits; the selectable widget on
 // that object or above it (a button under its own label) gets the press, and a release over the
 // same widget clicks it. Nothing is pressed when that widget is not interactable, so a greyed
-// out button still covers whatever lies beneath it.
+// out button still covers whatever lies beneath it. A button is held from the press until the
+// pointer goes up anywhere, and by a shortcut from its key or controller button going down
+// until it goes up.
 class WidgetInput : public SceneSystem {
 public:
     // Pointer travel, in canvas units, after which a press inside a scroll view becomes a drag
@@ -38,10 +42,13 @@ public:
     void Scroll(Vector2 position, float lines);
     // While a text field is being edited, keys edit it (Backspace, Return ends, Escape cancels)
     // and press no shortcut. Otherwise the topmost interactable button whose shortcutKey is
-    // keyName is pressed.
+    // keyName is held and clicked.
     void Key(std::string_view keyName);
-    // The topmost interactable button whose shortcutButton is buttonName is pressed.
+    // Lets go of the button the key holds.
+    void KeyUp(std::string_view keyName);
+    // The topmost interactable button whose shortcutButton is buttonName is held and clicked.
     void ControllerButton(std::string_view buttonName);
+    void ControllerButtonUp(std::string_view buttonName);
     // Typed text (UTF-8) for the field being edited.
     void TextInput(std::string_view typed);
 
@@ -54,8 +61,18 @@ private:
     const GameObject* FindHit(Vector2 position) const;
     // The interactable selectable that a hit on this object reaches.
     static Selectable* TargetOf(const GameObject* hit);
+    // A key or controller button holding a button down.
+    struct HeldShortcut {
+        std::string name;
+        Button::Holder by;
+        Ref<Button> button;
+    };
+
     template <class Shortcut>
-    void PressShortcut(Shortcut matches);
+    void PressShortcut(std::string_view name, Button::Holder by, Shortcut matches);
+    void ReleaseShortcut(std::string_view name, Button::Holder by);
+    // The pressed widget's press ends; it clicks nothing any more.
+    void EndPress();
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);
@@ -69,6 +86,7 @@ private:
     Vector2 pressPosition{0.0f};
     Vector2 lastPosition{0.0f};
     Ref<InputField> edited;
+    std::vector<HeldShortcut> heldShortcuts;
 };
 
 }  // namespace Engine

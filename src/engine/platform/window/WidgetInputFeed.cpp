@@ -40,10 +40,19 @@ void WidgetInputFeed::HandleEvent(const SDL_Event& event, Scene& scene, glm::ive
             if (event.key.repeat && !widgets->GetEditedField()) break;
             widgets->Key(SDL_GetScancodeName(event.key.keysym.scancode));
             break;
+        case SDL_KEYUP:
+            // Ends what a held shortcut started (a brake, a steer).
+            widgets->KeyUp(SDL_GetScancodeName(event.key.keysym.scancode));
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (const char* name = SDL_GameControllerGetStringForButton(
                     static_cast<SDL_GameControllerButton>(event.cbutton.button)))
                 widgets->ControllerButton(name);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(event.cbutton.button)))
+                widgets->ControllerButtonUp(name);
             break;
         case SDL_TEXTINPUT:
             if (widgets->GetEditedField()) widgets->TextInput(event.text.text);
