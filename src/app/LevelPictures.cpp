@@ -11,7 +11,6 @@
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/Renderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
