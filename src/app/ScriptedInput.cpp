@@ -34,4 +34,8 @@ void ScriptedInput::BeforeFrame(Engine::Runtime& runtime) {
     }
 }
 
+Engine::Subscription ScriptedInput::FeedEveryFrame(Engine::Runtime& runtime) {
+    return runtime.InputPhase.Subscribe([this, &runtime] { BeforeFrame(runtime); });
+}
+
 }  // namespace Orbvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RunInput.h"
+#include "engine/core/Event.h"
 
 #include <cstddef>
 #include <vector>
@@ -20,6 +21,9 @@ public:
 
     // Before each frame. After the last line the input stays neutral.
     void BeforeFrame(Engine::Runtime& runtime);
+    // Calls BeforeFrame at the start of every frame of the runtime, after a window has read
+    // its devices, for as long as the subscription is kept.
+    [[nodiscard]] Engine::Subscription FeedEveryFrame(Engine::Runtime& runtime);
 
 private:
     std::vector<StepInput> steps;

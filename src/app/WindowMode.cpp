@@ -1,6 +1,7 @@
 #include "app/WindowMode.h"
 
 #include "app/GameSetup.h"
+#include "app/ScriptedInput.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -10,6 +11,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace Orbvale {
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int ScreenshotFramesByDefault = 60;
 constexpr double ScreenshotFrameTimeSeconds = 1.0 / 60.0;
+// A scripted run feeds one line of its file per fixed step, so each frame is one step.
+constexpr double ScriptedFrameTimeSeconds = 0.02;
 
 // The system's sound output; without one the game runs silent rather than not at all.
 std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
@@ -45,13 +50,25 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     Engine::GameWindowOptions windowOptions;
     windowOptions.window.fullscreen = options.fullscreen;
     const auto tilt = Engine::ParseTiltSource(options.tilt);
-    if (!tilt) {
-        spdlog::error("--tilt in a window: expected auto, stick, mouse or keys");
+    const bool scriptedRun = !tilt && std::filesystem::is_regular_file(options.tilt);
+    if (!tilt && !scriptedRun) {
+        spdlog::error("--tilt in a window: expected auto, stick, mouse, keys or a tilt file");
         return 1;
     }
-    windowOptions.tilt = *tilt;
+    if (scriptedRun && run.frameTimeSeconds && *run.frameTimeSeconds != ScriptedFrameTimeSeconds) {
+        spdlog::error("a tilt file needs one fixed step per frame (--frame-time 0.02)");
+        return 1;
+    }
+    windowOptions.tilt = tilt.value_or(Engine::TiltSource::Automatic);
 
     try {
+        // The file's steps replace what the devices read, at the start of every frame.
+        std::optional<ScriptedInput> scripted;
+        Engine::Subscription scriptHook;
+        if (scriptedRun) {
+            scripted.emplace(ReadTiltFile(options.tilt), false);
+            scriptHook = scripted->FeedEveryFrame(runtime);
+        }
         windowOptions.pictureFolder = Engine::ResolveDataFolder(run.dataDir.value_or(""));
         Engine::GameWindow window(runtime, windowOptions);
         runtime.LoadSceneNow(run.scene);
@@ -59,6 +76,7 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
         Engine::GameWindowRun windowRun;
         windowRun.frames = run.frames;
         windowRun.frameTimeSeconds = run.frameTimeSeconds;
+        if (scriptedRun) windowRun.frameTimeSeconds = ScriptedFrameTimeSeconds;
         if (options.screenshot) {
             windowRun.screenshot = options.screenshot;
             if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;

@@ -11,6 +11,7 @@ namespace Orbvale {
 // What the command line says about a run in a window.
 struct WindowModeOptions {
     std::optional<std::filesystem::path> screenshot;
+    // A tilt source, or a file of recorded steps that plays the level instead of the player.
     std::string tilt = "auto";
     bool fullscreen = false;
 };

@@ -1,4 +1,5 @@
 #include "app/HeadlessRun.h"
+#include "app/LevelPictures.h"
 #include "app/WindowMode.h"
 #include "engine/platform/Device.h"
 #include "leaderboard/client/ServiceUrl.h"
@@ -7,6 +8,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,12 @@ int main(int argc, char** argv) {
     std::string tilt;
     CLI::App app("Orbvale");
     app.add_flag("--headless", headless, "Run without window or sound device");
-    app.add_option("--scene", options.scene, "Scene to load by name")->required();
+    std::optional<std::filesystem::path> pictureFolder;
+    CLI::Option* sceneOption = app.add_option("--scene", options.scene, "Scene to load by name");
+    app.add_option("--render-level-pictures", pictureFolder,
+                   "Render the level list's pictures into levels.png and levels.json in this "
+                   "folder and exit")
+        ->excludes(sceneOption);
     app.add_option("--frames", options.frames, "Frames to run a scene that has no run")
         ->check(CLI::Range(0, 100'000'000));
     app.add_option("--frame-time", options.frameTime, "Seconds that each frame advances")
@@ -30,12 +37,16 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--tilt", tilt,
                    "Headless: file of the x acceleration and brake of each fixed step; in a "
-                   "window: auto, stick, mouse or keys");
+                   "window: auto, stick, mouse, keys or such a file (played at --frame-time 0.02)");
     Orbvale::AddWindowOptions(app, windowOptions);
     Orbvale::AddHeadlessOptions(app, options);
     Com::Quarnel::Tallyo::ServiceUrl::AddOption(app);
     CLI11_PARSE(app, argc, argv);
     if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
+
+    if (pictureFolder)
+        return Orbvale::RenderLevelPictures({*pictureFolder, options.dataDir, options.contentDir});
+    if (options.scene.empty()) return app.exit(CLI::RequiredError("--scene"));
 
     if (headless) {
         if (!tilt.empty()) options.tiltFile = tilt;
