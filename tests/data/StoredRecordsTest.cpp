@@ -65,6 +65,17 @@ protected:
         return run;
     }
 
+    // A finished record whose bytes are the same in every run: with fresh identifiers and
+    // times, the bytes of another kind of record could by chance read as a recording.
+    static GameSession FixedSession() {
+        GameSession session = FinishedSession("Level1", 5.0f);
+        session.GameSessionID = ps::Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
+        session.PlayerID = ps::Guid::Parse("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+        session.StartTime = ps::DateTime(638000000000000000);
+        session.EndTime = ps::DateTime(638000000050000000);
+        return session;
+    }
+
     static GameSession FinishedSession(const char* board, float score) {
         GameSession session(board, 0, ps::Guid::NewGuid(), 0);
         session.EndSession(score);
@@ -192,7 +203,7 @@ TEST_F(StoredRecordsTest, ARecordingThatCannotBeReadIsNone) {
                                            CurrentPlayer::LocalKeys())
                           .substr(0, 24)},
         {"another kind of record",
-         StoredRecord::Encode(FinishedSession("Level1", 5.0f), CurrentPlayer::LocalKeys())},
+         StoredRecord::Encode(FixedSession(), CurrentPlayer::LocalKeys())},
         {"not compressed", ps::Base64Encode(Encryption::Instance().Encrypt(
                                ps::Serialize(RecordedRun(10).GetSharedTrackSessionData()),
                                CurrentPlayer::LocalKeys()))},
