@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempDirectory.h"
+#include "engine/support/TemporaryFolder.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
@@ -132,7 +132,7 @@ private:
         service.reset();
     }
 
-    TempDirectory directory;
+    Engine::Testing::TemporaryFolder directory;
     Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
     TestClock clock;
     int port = 0;

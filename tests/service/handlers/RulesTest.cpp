@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "engine/support/TemporaryFolder.h"
 #include "service/handlers/BoardCatalogue.h"
 #include "service/handlers/EmailAddress.h"
 #include "service/handlers/ListPeriod.h"
@@ -81,7 +81,7 @@ TEST(ListPeriod, MonthsRunFromMidnightToMidnightUtc) {
 }
 
 TEST(BoardCatalogue, NamesTheLeaderboardLevelsAndRejectsBrokenLines) {
-    ServiceTests::TempDirectory directory;
+    Engine::Testing::TemporaryFolder directory;
     const auto file = directory.Path() / "levels";
     std::ofstream(file) << "1|One|Level1|Track|0.5|1\r\n2|Two|Level2|Track|0|0\n"
                            "3|Three|Level3|Track|0|1|extra\n\n";

@@ -1,4 +1,4 @@
-#include "TempDirectory.h"
+#include "engine/support/TemporaryFolder.h"
 #include "service/storage/SqliteStore.h"
 #include "service/storage/StorageError.h"
 
@@ -49,7 +49,7 @@ protected:
         return run.Id;
     }
 
-    ServiceTests::TempDirectory directory;
+    Engine::Testing::TemporaryFolder directory;
     std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(File());
 };
 
