@@ -73,7 +73,7 @@ double Percentile(std::vector<double> values, double share) {
 void LevelFrame(benchmark::State& state) {
     WindowedGame game("Level1");
     Orbvale::ScriptedInput run(
-        Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_CONTENT_DIR) / "runs/Level1.tilt"),
+        Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) / "Level1.tilt"),
         false);
     const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
     for (int frame = 0; frame < WarmUpFrames; ++frame) game.Frame();

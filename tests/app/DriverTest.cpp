@@ -49,7 +49,7 @@ protected:
         return nlohmann::json();
     }
 
-    std::filesystem::path Shipped(const char* name) { return *options.contentDir / "runs" / name; }
+    std::filesystem::path Shipped(const char* name) { return std::filesystem::path(ORBVALE_RUNS_DIR) / name; }
 
     Engine::Testing::TemporaryFolder folder;
     HeadlessOptions options;

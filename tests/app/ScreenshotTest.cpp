@@ -21,7 +21,7 @@ namespace {
 struct Screen {
     const char* name;
     std::vector<std::string> arguments;
-    // A stored run under content/runs that plays the level, or none.
+    // A stored run under tests/runs that plays the level, or none.
     const char* tiltRun = nullptr;
 };
 
@@ -51,7 +51,7 @@ TEST_P(ScreenshotTest, IsARealPicture) {
     if (GetParam().tiltRun) {
         arguments.push_back("--tilt");
         arguments.push_back(
-            (std::filesystem::path(ORBVALE_CONTENT_DIR) / "runs" / GetParam().tiltRun).string());
+            (std::filesystem::path(ORBVALE_RUNS_DIR) / GetParam().tiltRun).string());
     }
 
     const Engine::Testing::ChildExit exit = Engine::Testing::RunInChild([&] {

@@ -34,7 +34,7 @@ protected:
     void RunSeconds(double seconds, double frameTime = Step);
     // Frames until `done` holds; fails the test after `limitSeconds`.
     void RunUntil(const std::function<bool()>& done, double limitSeconds, double frameTime = Step);
-    // Plays the scene with the shipped input run of content/runs/<scene>.tilt until the run is
+    // Plays the scene with the shipped input run of tests/runs/<scene>.tilt until the run is
     // over (saved, failed or timed out) and returns its recording.
     Com::Quarnel::SharedData::TrackSession PlayShippedRun(const std::string& scene);
     // The same run, stopped as soon as `until` holds (or the scene is left).
