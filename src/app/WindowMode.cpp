@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Orbvale {
 
@@ -34,12 +36,62 @@ std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
     }
 }
 
+// A command-line check that reports what the parser says is wrong with a value.
+template <class Parse>
+CLI::Validator Checked(std::string description, Parse parse) {
+    return CLI::Validator(
+        [parse](std::string& text) {
+            try {
+                parse(text);
+                return std::string();
+            } catch (const std::invalid_argument& error) {
+                return std::string(error.what());
+            }
+        },
+        std::move(description));
+}
+
+// Adds a repeatable option of scripted presses of one kind.
+void AddPressOption(CLI::App& app, WindowModeOptions& options, const char* name,
+                    Engine::ScriptedPress::Kind kind, const char* valueName,
+                    const char* description) {
+    const auto parse = [kind](const std::string& text) {
+        return Engine::ParseScriptedPress(kind, text);
+    };
+    app.add_option_function<std::vector<std::string>>(
+           name,
+           [&options, parse](const std::vector<std::string>& values) {
+               for (const std::string& value : values) options.presses.push_back(parse(value));
+           },
+           description)
+        ->type_name(valueName)
+        ->check(Checked(valueName, parse));
+}
+
 }  // namespace
 
 void AddWindowOptions(CLI::App& app, WindowModeOptions& options) {
     app.add_option("--screenshot", options.screenshot,
                    "Render the frames, write the last one to this PNG file and exit");
-    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+    app.add_flag("--fullscreen", options.fullscreen,
+                 "Start in full screen (--window-size is then the size out of full screen)");
+    const auto parseSize = [](const std::string& text) { return Engine::ParseWindowSize(text); };
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&options, parseSize](const std::string& text) {
+               const glm::ivec2 size = parseSize(text);
+               options.windowSize = std::make_pair(size.x, size.y);
+           },
+           "The window's size in pixels, such as 540x960 for a phone held upright (default "
+           "1280x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check(Checked("WIDTHxHEIGHT", parseSize));
+    AddPressOption(app, options, "--press-key", Engine::ScriptedPress::Kind::Key, "KEY@FRAME",
+                   "Press and release a key (named as SDL names keys: Escape, Space, Return) "
+                   "after this many frames; repeatable");
+    AddPressOption(app, options, "--tap", Engine::ScriptedPress::Kind::Tap, "WIDGET@FRAME",
+                   "Tap the middle of the shown widget of this object name after this many "
+                   "frames, as a finger or a mouse click would; repeatable");
 }
 
 int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
@@ -49,6 +101,10 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
 
     Engine::GameWindowOptions windowOptions;
     windowOptions.window.fullscreen = options.fullscreen;
+    if (options.windowSize) {
+        windowOptions.window.width = options.windowSize->first;
+        windowOptions.window.height = options.windowSize->second;
+    }
     const auto tilt = Engine::ParseTiltSource(options.tilt);
     const bool scriptedRun = !tilt && std::filesystem::is_regular_file(options.tilt);
     if (!tilt && !scriptedRun) {
@@ -61,6 +117,24 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     }
     windowOptions.tilt = tilt.value_or(Engine::TiltSource::Automatic);
 
+    Engine::GameWindowRun windowRun;
+    windowRun.frames = run.frames;
+    windowRun.frameTimeSeconds = run.frameTimeSeconds;
+    if (scriptedRun) windowRun.frameTimeSeconds = ScriptedFrameTimeSeconds;
+    if (options.screenshot) {
+        windowRun.screenshot = options.screenshot;
+        if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;
+        if (!windowRun.frameTimeSeconds) windowRun.frameTimeSeconds = ScreenshotFrameTimeSeconds;
+    }
+    windowRun.presses = options.presses;
+    for (const Engine::ScriptedPress& press : windowRun.presses)
+        if (windowRun.frames && press.frame >= *windowRun.frames) {
+            spdlog::error("{} {}@{} comes after the last of the run's {} frames",
+                          press.kind == Engine::ScriptedPress::Kind::Key ? "--press-key" : "--tap",
+                          press.name, press.frame, *windowRun.frames);
+            return 1;
+        }
+
     try {
         // The file's steps replace what the devices read, at the start of every frame.
         std::optional<ScriptedInput> scripted;
@@ -72,17 +146,6 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
         windowOptions.pictureFolder = Engine::ResolveDataFolder(run.dataDir.value_or(""));
         Engine::GameWindow window(runtime, windowOptions);
         runtime.LoadSceneNow(run.scene);
-
-        Engine::GameWindowRun windowRun;
-        windowRun.frames = run.frames;
-        windowRun.frameTimeSeconds = run.frameTimeSeconds;
-        if (scriptedRun) windowRun.frameTimeSeconds = ScriptedFrameTimeSeconds;
-        if (options.screenshot) {
-            windowRun.screenshot = options.screenshot;
-            if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;
-            if (!windowRun.frameTimeSeconds)
-                windowRun.frameTimeSeconds = ScreenshotFrameTimeSeconds;
-        }
         return window.Run(windowRun);
     } catch (const Engine::SceneLoadError& error) {
         spdlog::error("{}", error.what());

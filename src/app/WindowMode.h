@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/platform/window/ScriptedPress.h"
+
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Orbvale {
 
@@ -14,9 +18,14 @@ struct WindowModeOptions {
     // A tilt source, or a file of recorded steps that plays the level instead of the player.
     std::string tilt = "auto";
     bool fullscreen = false;
+    // The window's width and height; 1280 x 720 when not given.
+    std::optional<std::pair<int, int>> windowSize;
+    // Keys pressed and widgets tapped at given frames, in the order given.
+    std::vector<Engine::ScriptedPress> presses;
 };
 
-// Adds --screenshot, --tilt and --fullscreen to the command line.
+// Adds --screenshot, --fullscreen, --window-size, --press-key and --tap to the command line
+// (main adds --tilt).
 void AddWindowOptions(CLI::App& app, WindowModeOptions& options);
 
 struct WindowModeRun {

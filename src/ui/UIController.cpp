@@ -281,10 +281,13 @@ Engine::Routine UIController::DisplayPanel(ShowMessageDisplayArgs args) {
 }
 
 void UIController::ShowSuccessPanel(float gameTime) {
+    // The goal's messages would show through the panel.
+    ClearMessage();
+    ClearSmallFontMessage();
     SetShown(successPanel, true);
     if (const auto& level = session ? session->GetLevelData() : nullptr) {
         SetTextOf(successPanelLevelNumber, fmt::format("#{}", level->LevelNumber));
-        SetTextOf(successPanelLevelName, level->LevelName);
+        SetTextOf(successPanelLevelName, Localization::GetText(level->LevelName));
         if (successPanelNextButton)
             successPanelNextButton->interactable = level->NextSceneName.has_value();
     }

@@ -3,6 +3,7 @@
 #include "engine/support/ChildProcess.h"
 #include "engine/support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
@@ -11,19 +12,47 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orbvale::Testing {
 namespace {
+
+// A pixel of the picture that must show a colour (each channel within 40 of it): what tells
+// the screen asked for from any other picture.
+struct Probe {
+    int x = 0;
+    int y = 0;
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
 
 struct Screen {
     const char* name;
     std::vector<std::string> arguments;
     // A stored run under tests/runs that plays the level, or none.
     const char* tiltRun = nullptr;
+    // The window's size (--window-size, else the default).
+    int width = 1280;
+    int height = 720;
+    std::optional<Probe> probe;
 };
+
+struct Size {
+    int width;
+    int height;
+};
+
+Screen Make(const char* name, std::vector<std::string> arguments, const char* tiltRun = nullptr,
+            Size size = {1280, 720}, std::optional<Probe> probe = std::nullopt) {
+    return {name, std::move(arguments), tiltRun, size.width, size.height, probe};
+}
 
 void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
@@ -31,13 +60,48 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 
 // Level1 shows its tutorial and countdown for about 10 s (500 frames) before its stored run
 // starts; the run reaches the finish area 12 s later, the ball stays its three seconds there,
-// and the success panel follows the goal message after another three.
+// and the success panel follows the goal message after another three. The pause menu is opened
+// mid-run, by a tap on the HUD's pause button and by Escape (its shortcut), and photographed
+// 20 frames later; the probe is a pixel of its orange Resume button, beside the label.
 std::vector<Screen> Screens() {
+    constexpr Probe ResumeButton{490, 290, 255, 140, 41};
+    constexpr Probe ResumeButtonUpright{160, 425, 255, 140, 41};
     return {
-        {"LevelList", {"--scene", "PlayLevels", "--frames", "90"}},
-        {"RunInProgress", {"--scene", "Level1", "--frames", "750"}, "Level1.tilt"},
-        {"SuccessPanel", {"--scene", "Level1", "--frames", "1450"}, "Level1.tilt"},
+        Make("LevelList", {"--scene", "PlayLevels", "--frames", "90"}),
+        Make("RunInProgress", {"--scene", "Level1", "--frames", "750"}, "Level1.tilt"),
+        Make("SuccessPanel", {"--scene", "Level1", "--frames", "1450"}, "Level1.tilt"),
+        Make("PauseMenu", {"--scene", "Level1", "--frames", "720", "--tap", "PauseButton@700"},
+             "Level1.tilt", {1280, 720}, ResumeButton),
+        Make("PauseMenuUpright",
+             {"--scene", "Level1", "--frames", "720", "--press-key", "Escape@700", "--window-size",
+              "540x960"},
+             "Level1.tilt", {540, 960}, ResumeButtonUpright),
+        Make("LevelListUpright",
+             {"--scene", "PlayLevels", "--frames", "90", "--window-size", "1080x1920"}, nullptr,
+             {1080, 1920}),
     };
+}
+
+// Starts the game with these arguments (the executable first) and waits for it to end; with
+// `errors`, what it writes to its standard error lands in that file.
+Engine::Testing::ChildExit RunGame(std::vector<std::string> arguments,
+                                   const std::filesystem::path* errors = nullptr) {
+    return Engine::Testing::RunInChild([&] {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (errors) {
+            const int file = open(errors->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || dup2(file, STDERR_FILENO) < 0) _exit(126);
+            close(file);
+        }
+        // Mesa unloads its driver when the game's window closes, and LeakSanitizer would then
+        // report the driver's remaining memory as leaks of an unknown module. The window tests
+        // check leaks with the driver held loaded; this test checks pictures.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    });
 }
 
 class ScreenshotTest : public ::testing::TestWithParam<Screen> {};
@@ -54,17 +118,7 @@ TEST_P(ScreenshotTest, IsARealPicture) {
             (std::filesystem::path(ORBVALE_RUNS_DIR) / GetParam().tiltRun).string());
     }
 
-    const Engine::Testing::ChildExit exit = Engine::Testing::RunInChild([&] {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        // Mesa unloads its driver when the game's window closes, and LeakSanitizer would then
-        // report the driver's remaining memory as leaks of an unknown module. The window tests
-        // check leaks with the driver held loaded; this test checks pictures.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    });
+    const Engine::Testing::ChildExit exit = RunGame(arguments);
     ASSERT_FALSE(exit.killedBySignal) << "signal " << exit.code;
     ASSERT_EQ(exit.code, 0);
 
@@ -75,8 +129,8 @@ TEST_P(ScreenshotTest, IsARealPicture) {
     ASSERT_NE(pixels, nullptr) << picture << " is no PNG";
     const std::vector<std::uint8_t> rgb(pixels, pixels + width * height * 3);
     stbi_image_free(pixels);
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 720);
+    ASSERT_EQ(width, GetParam().width);
+    ASSERT_EQ(height, GetParam().height);
 
     // A drawn scene with text shades into hundreds of colours, and no colour fills nearly all
     // of it (a menu's background may fill half); a failed frame is one clear colour or a few.
@@ -92,6 +146,14 @@ TEST_P(ScreenshotTest, IsARealPicture) {
     }
     EXPECT_GT(distinct, 500u);
     EXPECT_LT(mostCommon, colours.size() * 9 / 10) << "one colour covers nearly all of it";
+    if (const std::optional<Probe>& probe = GetParam().probe) {
+        const std::size_t at = (static_cast<std::size_t>(probe->y) * width + probe->x) * 3;
+        const int seen[] = {rgb.at(at), rgb.at(at + 1), rgb.at(at + 2)};
+        const int wanted[] = {probe->r, probe->g, probe->b};
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], wanted[channel], 40)
+                << "pixel " << probe->x << ", " << probe->y << " channel " << channel;
+    }
 
     // ORBVALE_KEEP_SCREENSHOTS=DIR keeps the pictures for a look, as CI artefacts.
     if (const char* keep = std::getenv("ORBVALE_KEEP_SCREENSHOTS"))
@@ -101,6 +163,48 @@ TEST_P(ScreenshotTest, IsARealPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Game, ScreenshotTest, ::testing::ValuesIn(Screens()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A window size or a scripted press that cannot be had ends the game at once, saying why.
+TEST(WindowOptions, UnusableValuesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--window-size", "540"}, "--window-size: expected WIDTHxHEIGHT in pixels"},
+        {{"--window-size", "540x960x2"}, "--window-size: expected WIDTHxHEIGHT in pixels"},
+        {{"--window-size", "50x960"}, "the width 50 is not within 100 to 8192 pixels"},
+        {{"--window-size", "540x9000"}, "the height 9000 is not within 100 to 8192 pixels"},
+        {{"--tap", "PauseButton"}, "--tap: expected WIDGET@FRAME"},
+        {{"--tap", "PauseButton@soon"}, "the frame \"soon\" is no whole number"},
+        {{"--press-key", "Escape@-3"}, "the frame \"-3\" is no whole number"},
+        {{"--press-key", "NoSuchKey@5"}, "no key is named \"NoSuchKey\""},
+        {{"--tap", "PauseButton@100", "--frames", "50"},
+         "--tap PauseButton@100 comes after the last of the run's 50 frames"},
+        {{"--tap", "NoSuchWidget@2", "--frames", "5"},
+         "frame 2: no shown widget named \"NoSuchWidget\" to tap in the scene Main"},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::TemporaryFolder folder;
+        std::vector<std::string> arguments = {ORBVALE_GAME_EXECUTABLE,
+                                              "--data-dir",
+                                              folder.Path().string(),
+                                              "--scene",
+                                              "Main",
+                                              "--screenshot",
+                                              (folder / "picture.png").string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
+        const std::filesystem::path errors = folder / "errors.txt";
+        const Engine::Testing::ChildExit exit = RunGame(arguments, &errors);
+        EXPECT_FALSE(exit.killedBySignal) << "signal " << exit.code;
+        EXPECT_NE(exit.code, 0);
+        std::ifstream in(errors);
+        const std::string said{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(folder / "picture.png"));
+    }
+}
 
 }  // namespace
 }  // namespace Orbvale::Testing

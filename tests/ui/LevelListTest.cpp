@@ -51,6 +51,10 @@ TEST_F(LevelListTest, PlayRowsFollowTheUnlockRule) {
             EXPECT_EQ(rows[i]->GetLocked(), c.locked[i]);
             EXPECT_EQ(rows[i]->playButton->interactable, !c.locked[i]);
             EXPECT_EQ(rows[i]->lockSprite->IsActiveSelf(), c.locked[i]);
+            // The picture keeps the colours it has in the atlas; a locked row is shaded over.
+            ASSERT_TRUE(rows[i]->levelSprite);
+            EXPECT_EQ(rows[i]->levelSprite->color, Engine::Color(1.0f));
+            EXPECT_EQ(rows[i]->lockSpriteBG->IsActiveSelf(), c.locked[i]);
             const auto record = c.records.find(static_cast<int>(i + 1));
             EXPECT_EQ(rows[i]->recordText->text, record == c.records.end()
                                                      ? "[No Record Data]"

@@ -13,7 +13,8 @@
 namespace Orbvale {
 namespace {
 
-// The keys of every localized label in the menu scenes and templates.
+// The keys of every localized label in the menu scenes and the templates (the level's HUD and
+// controls among them).
 void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
     if (node.is_object()) {
         if (node.contains("components")) {
@@ -31,7 +32,7 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
     }
 }
 
-TEST(MenuTexts, EveryMenuLabelIsInBothLanguages) {
+TEST(MenuTexts, EveryMenuAndHudLabelIsInEveryLanguage) {
     const std::filesystem::path root = ORBVALE_SOURCE_CONTENT_DIR;
     std::set<std::string> keys = {LevelItemRow::NoRecordText};
     for (const char* scene : {"Main", "PlayLevels", "LocalViewLevels", "SelectHighScoreLevel",
@@ -39,12 +40,15 @@ TEST(MenuTexts, EveryMenuLabelIsInBothLanguages) {
         CollectKeys(
             nlohmann::json::parse(std::ifstream(root / "scenes" / (std::string(scene) + ".json"))),
             keys);
-    for (const auto& prefab : std::filesystem::directory_iterator(root / "prefabs" / "Ui"))
-        CollectKeys(nlohmann::json::parse(std::ifstream(prefab.path())), keys);
+    for (const auto& prefab : std::filesystem::recursive_directory_iterator(root / "prefabs"))
+        if (prefab.path().extension() == ".json")
+            CollectKeys(nlohmann::json::parse(std::ifstream(prefab.path())), keys);
     ASSERT_GT(keys.size(), 20u);
+    // The brake button's own label, not the tutorial's "... to brake".
+    EXPECT_TRUE(keys.contains("Brake"));
 
     const Engine::Content content(root);
-    for (const char* language : {"English", "German"}) {
+    for (const char* language : {"English", "German", "Unknown"}) {
         LanguageTable table;
         ASSERT_NO_THROW(table.Read(content, language)) << language;
         for (const std::string& key : keys)

@@ -1,14 +1,20 @@
 #include "engine/platform/window/GameWindow.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/display/FrameSettings.h"
 #include "engine/platform/input/Input.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PoseHistory.h"
 #include "engine/render/gl/FrameCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetTree.h"
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace Engine {
@@ -30,10 +36,19 @@ GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
 GameWindow::~GameWindow() = default;
 
 int GameWindow::Run(const GameWindowRun& run) {
+    std::vector<const ScriptedPress*> presses;
     for (int frame = 0; !run.frames || frame < *run.frames; ++frame) {
         const double measured = pacer.BeginFrame();
         const double frameTime = run.frameTimeSeconds.value_or(measured);
-        if (!PollEvents(static_cast<float>(frameTime))) return 0;
+        presses.clear();
+        for (const ScriptedPress& press : run.presses)
+            if (press.frame == frame) presses.push_back(&press);
+        try {
+            if (!PollEvents(static_cast<float>(frameTime), presses)) return 0;
+        } catch (const std::runtime_error& error) {
+            spdlog::error("frame {}: {}", frame, error.what());
+            return 1;
+        }
         runtime->RunFrame(frameTime);
         const bool last = run.frames && frame + 1 == *run.frames;
         if (last && run.screenshot) {
@@ -61,13 +76,16 @@ int GameWindow::Run(const GameWindowRun& run) {
     return 0;
 }
 
-bool GameWindow::PollEvents(float frameTimeSeconds) {
+bool GameWindow::PollEvents(float frameTimeSeconds,
+                            const std::vector<const ScriptedPress*>& presses) {
     lastFrameSeconds = frameTimeSeconds;
     devices.BeginFrame(*input);
     const glm::ivec2 windowSize = window.GetSize();
     const glm::ivec2 drawableSize = window.GetDrawableSize();
     Scene& scene = runtime->GetActiveScene();
     UiOverlay::UpdateCanvases(scene, drawableSize);
+    // After the canvases know the screen, so that a tap finds its widget where it is drawn.
+    for (const ScriptedPress* press : presses) PushPress(*press, windowSize, drawableSize);
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -81,6 +99,62 @@ bool GameWindow::PollEvents(float frameTimeSeconds) {
     }
     devices.EndEvents(*input, drawableSize, frameTimeSeconds);
     return open;
+}
+
+void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
+                           glm::ivec2 drawableSize) {
+    const Uint32 windowId = SDL_GetWindowID(window.GetHandle());
+    if (press.kind == ScriptedPress::Kind::Key) {
+        const SDL_Scancode key = SDL_GetScancodeFromName(press.name.c_str());
+        if (key == SDL_SCANCODE_UNKNOWN)
+            throw std::runtime_error("no key is named \"" + press.name + "\"");
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = windowId;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = key;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+            SDL_PushEvent(&event);
+        }
+        spdlog::info("pressed the key {}", SDL_GetScancodeName(key));
+        return;
+    }
+    // The topmost shown widget of that name, at the middle of the part of it that can be seen.
+    std::optional<Vector2> target;
+    const Canvas* canvas = nullptr;
+    ForEachShownWidget(runtime->GetActiveScene(), [&](const WidgetVisit& visit) {
+        const GameObject& object = visit.widget.GetGameObject();
+        const Canvas* widgetCanvas = object.GetComponentInParent<Canvas>();
+        const Rect seen = visit.rect.Intersect(visit.clip);
+        if (object.GetName() != press.name || !widgetCanvas || seen.GetSize().x <= 0.0f ||
+            seen.GetSize().y <= 0.0f)
+            return;
+        target = (seen.min + seen.max) * 0.5f;
+        canvas = widgetCanvas;
+    });
+    if (!target)
+        throw std::runtime_error("no shown widget named \"" + press.name +
+                                 "\" to tap in the scene " + runtime->GetActiveScene().GetName());
+    // Canvas units (y up) to drawable pixels (y down) to the window's pointer units.
+    const float scale = canvas->GetScaleFactor();
+    const glm::vec2 pixels{target->x * scale, canvas->GetScreenSize().y - target->y * scale};
+    const glm::vec2 units = drawableSize.x > 0 && drawableSize.y > 0
+                                ? pixels * glm::vec2(windowSize) / glm::vec2(drawableSize)
+                                : pixels;
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(std::floor(units.x));
+        event.button.y = static_cast<Sint32>(std::floor(units.y));
+        SDL_PushEvent(&event);
+    }
+    spdlog::info("tapped {} at {}, {}", press.name, static_cast<int>(units.x),
+                 static_cast<int>(units.y));
 }
 
 void GameWindow::Draw() {

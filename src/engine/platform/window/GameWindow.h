@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/platform/window/FramePacer.h"
 #include "engine/platform/window/InputDevices.h"
+#include "engine/platform/window/ScriptedPress.h"
 #include "engine/platform/window/WidgetInputFeed.h"
 #include "engine/platform/window/Window.h"
 #include "engine/render/gl/Renderer.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -25,11 +27,13 @@ struct GameWindowOptions {
 };
 
 // What one windowed run does: how many frames (none: until the window closes), with a fixed
-// frame time or real time, and whether the last frame is saved as a picture.
+// frame time or real time, whether the last frame is saved as a picture, and the presses it
+// makes itself (frames counted from the start of this run).
 struct GameWindowRun {
     std::optional<int> frames;
     std::optional<double> frameTimeSeconds;
     std::optional<std::filesystem::path> screenshot;
+    std::vector<ScriptedPress> presses;
 };
 
 // The runtime shown in a window: every frame reads the devices into the runtime's Input and
@@ -45,14 +49,17 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Returns the process exit code: 0, or 1 when the requested picture cannot be written.
+    // Returns the process exit code: 0, or 1 when the requested picture cannot be written or a
+    // scripted tap finds no shown widget of its name in its frame.
     int Run(const GameWindowRun& run);
 
     Window& GetWindow() { return window; }
 
 private:
-    // False when the window was asked to close.
-    bool PollEvents(float frameTimeSeconds);
+    // False when the window was asked to close. The presses are those of this frame.
+    bool PollEvents(float frameTimeSeconds, const std::vector<const ScriptedPress*>& presses);
+    // Queues the events of a press; std::runtime_error for a tap on no shown widget.
+    void PushPress(const ScriptedPress& press, glm::ivec2 windowSize, glm::ivec2 drawableSize);
     void Draw();
     void SavePicture(const std::filesystem::path& file);
 

@@ -2,7 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -12,7 +15,29 @@ namespace {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// A side of a window size: digits only.
+bool ReadSide(std::string_view digits, int& side) {
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return false;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), side);
+    return error == std::errc() && end == digits.data() + digits.size();
+}
+
 }  // namespace
+
+glm::ivec2 ParseWindowSize(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    glm::ivec2 size{0};
+    if (x == std::string_view::npos || !ReadSide(text.substr(0, x), size.x) ||
+        !ReadSide(text.substr(x + 1), size.y))
+        throw std::invalid_argument("expected WIDTHxHEIGHT in pixels, such as 540x960, not \"" +
+                                    std::string(text) + "\"");
+    for (const auto& [side, length] : {std::pair{"width", size.x}, std::pair{"height", size.y}})
+        if (length < SmallestWindowSide || length > LargestWindowSide)
+            throw std::invalid_argument("the " + std::string(side) + " " + std::to_string(length) +
+                                        " is not within " + std::to_string(SmallestWindowSide) +
+                                        " to " + std::to_string(LargestWindowSide) + " pixels");
+    return size;
+}
 
 Window::Window(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0)
@@ -38,6 +63,12 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(window, context);
     SetVerticalSync(0);
+    if (const glm::ivec2 size = GetSize();
+        !options.fullscreen && (size.x != options.width || size.y != options.height))
+        spdlog::warn(
+            "the window opened at {}x{}, not at the {}x{} asked for (the screen may be "
+            "too small for it)",
+            size.x, size.y, options.width, options.height);
 }
 
 Window::~Window() {

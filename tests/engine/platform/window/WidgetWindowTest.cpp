@@ -1,8 +1,10 @@
 #include "WindowTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/window/ScriptedPress.h"
 #include "engine/ui/Button.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace Engine::Testing {
@@ -72,6 +74,60 @@ TEST_F(ButtonsTest, ShownWidgetsAreDrawnWhereTheyAreLaidOut) {
     EXPECT_GT(secret.g, 120);
     // The labels are text: light pixels on the green button, and a light title.
     EXPECT_GT(picture.At(250, 545).r + picture.At(240, 545).r + picture.At(260, 545).r, 300);
+}
+
+// A scripted run presses as the player would: the tap lands on the middle of the named widget
+// and the key presses the button it is the shortcut of, each in its own frame.
+TEST_F(ButtonsTest, ScriptedPressesTapWidgetsAndPressKeysAtTheirFrames) {
+    GameWindowRun run;
+    run.frameTimeSeconds = 1.0 / 60.0;
+    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Quit@1"),
+                   ParseScriptedPress(ScriptedPress::Kind::Key, "space@2")};
+    run.frames = 1;
+    ASSERT_EQ(window->Run(run), 0);
+    EXPECT_EQ(clicks["Quit"], 0) << "the tap comes after one frame";
+    run.frames = 3;
+    ASSERT_EQ(window->Run(run), 0);
+    EXPECT_EQ(clicks["Quit"], 1);
+    EXPECT_EQ(clicks["Play"], 1) << "Space is Play's shortcut";
+    EXPECT_EQ(clicks["Secret"], 0);
+}
+
+TEST_F(ButtonsTest, AScriptedTapOnAWidgetThatIsNotShownFailsTheRun) {
+    GameWindowRun run;
+    run.frameTimeSeconds = 1.0 / 60.0;
+    run.frames = 2;
+    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Secret@0")};
+    EXPECT_EQ(window->Run(run), 1) << "its panel is hidden";
+    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Nowhere@1")};
+    EXPECT_EQ(window->Run(run), 1);
+    for (const auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name;
+}
+
+TEST(ScriptedPress, ReadsANameAndAFrameAndRefusesTheRest) {
+    const ScriptedPress tap = ParseScriptedPress(ScriptedPress::Kind::Tap, "Pause@Button@600");
+    EXPECT_EQ(tap.kind, ScriptedPress::Kind::Tap);
+    EXPECT_EQ(tap.name, "Pause@Button");
+    EXPECT_EQ(tap.frame, 600);
+    const ScriptedPress key = ParseScriptedPress(ScriptedPress::Kind::Key, "Escape@0");
+    EXPECT_EQ(key.name, "Escape");
+    EXPECT_EQ(key.frame, 0);
+    for (const char* bad : {"Escape", "@5", "Escape@", "Escape@-1", "Escape@1.5", "Escape@ 3",
+                            "Escape@3x", "Escape@99999999999", "NoSuchKey@3"})
+        EXPECT_THROW(ParseScriptedPress(ScriptedPress::Kind::Key, bad), std::invalid_argument)
+            << bad;
+    EXPECT_NO_THROW(ParseScriptedPress(ScriptedPress::Kind::Tap, "AnyWidgetName@3"))
+        << "widgets are looked up when the tap comes";
+}
+
+TEST(WindowSize, ReadsWidthByHeightWithinTheLimits) {
+    EXPECT_EQ(ParseWindowSize("540x960"), glm::ivec2(540, 960));
+    EXPECT_EQ(ParseWindowSize("1280X720"), glm::ivec2(1280, 720));
+    EXPECT_EQ(ParseWindowSize("100x8192"), glm::ivec2(100, 8192));
+    for (const char* bad :
+         {"", "540", "540x", "x960", "540x960x2", "540 x 960", " 540x960", "+540x960", "-540x960",
+          "540.5x960", "99x960", "540x8193", "99999999999x960", "axb"})
+        EXPECT_THROW(ParseWindowSize(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace
