@@ -145,6 +145,7 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
         }
         windowOptions.pictureFolder = Engine::ResolveDataFolder(run.dataDir.value_or(""));
         Engine::GameWindow window(runtime, windowOptions);
+        StartAdvertScheduleNow();
         runtime.LoadSceneNow(run.scene);
         return window.Run(windowRun);
     } catch (const Engine::SceneLoadError& error) {
