@@ -29,7 +29,7 @@ protected:
         Engine::Device::SetDataFolder(folder.Path());
         options.scene = "Level3";
         options.contentDir = Testing::ContentFolder();
-        options.timeoutSeconds = 60;
+        options.timeoutSeconds = ShippedRunLimitSeconds;
     }
     ~DriverTest() override {
         SharedGameData::Instance().Mode = GameMode::SinglePlayer;
@@ -49,7 +49,9 @@ protected:
         return nlohmann::json();
     }
 
-    std::filesystem::path Shipped(const char* name) { return std::filesystem::path(ORBVALE_RUNS_DIR) / name; }
+    std::filesystem::path Shipped(const char* name) {
+        return std::filesystem::path(ORBVALE_RUNS_DIR) / name;
+    }
 
     Engine::Testing::TemporaryFolder folder;
     HeadlessOptions options;

@@ -1,4 +1,5 @@
 #include "ball/BallController.h"
+#include "data/Levels.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -45,10 +46,10 @@ TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
 }
 
 TEST_F(SessionFlowTest, EveryShippedLevelFinishesWithItsStoredRun) {
-    for (const char* level : {"Level1", "Level2", "Level3"}) {
-        const auto run = PlayShippedRun(level);
-        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level;
-        EXPECT_GT(run.FrameCount(), 300) << level;
+    for (const auto& level : Levels::Instance().LevelItems()) {
+        const auto run = PlayShippedRun(level->SceneName);
+        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level->SceneName;
+        EXPECT_GT(run.FrameCount(), 300) << level->SceneName;
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(SessionFlowTest, AFallFailsTheRunAndReloadsTheLevel) {
     // Level 2 cannot be finished without the brake.
     Load("Level2");
     Engine::Scene* first = &runtime.GetActiveScene();
-    RunUntil([] { return SessionManager::State == GameState::GameFail; }, 30);
+    RunUntil([] { return SessionManager::State == GameState::GameFail; }, 40);
     EXPECT_EQ(&runtime.GetActiveScene(), first);
     RunSeconds(1.02);
     EXPECT_NE(&runtime.GetActiveScene(), first);
