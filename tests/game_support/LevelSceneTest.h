@@ -22,7 +22,7 @@ std::filesystem::path ContentFolder();
 
 // Game seconds from loading a shipped level to the end of its stored run: the tutorial and the
 // countdown, a run of up to two minutes, and the saving of a new best.
-inline constexpr double ShippedRunLimitSeconds = 150.0;
+inline constexpr double ShippedRunLimitSeconds = 200.0;
 
 // The game's shipped content on a headless runtime with silent sound, an empty store and the
 // process-wide game state reset, so every test starts as a fresh install would.

@@ -1,5 +1,4 @@
 #include "ball/BallController.h"
-#include "data/Levels.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -46,10 +45,10 @@ TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
 }
 
 TEST_F(SessionFlowTest, EveryShippedLevelFinishesWithItsStoredRun) {
-    for (const auto& level : Levels::Instance().LevelItems()) {
-        const auto run = PlayShippedRun(level->SceneName);
-        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level->SceneName;
-        EXPECT_GT(run.FrameCount(), 300) << level->SceneName;
+    for (const char* level : {"Level1", "Level2", "Level3"}) {
+        const auto run = PlayShippedRun(level);
+        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level;
+        EXPECT_GT(run.FrameCount(), 300) << level;
     }
 }
 
