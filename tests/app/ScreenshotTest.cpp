@@ -30,13 +30,13 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 }
 
 // Level1 shows its tutorial and countdown for about 10 s (500 frames) before its stored run
-// starts; the run reaches the finish area 12 s later, the ball stays its three seconds there,
+// starts; the run reaches the finish area 31 s later, the ball stays its three seconds there,
 // and the success panel follows the goal message after another three.
 std::vector<Screen> Screens() {
     return {
         {"LevelList", {"--scene", "PlayLevels", "--frames", "90"}},
         {"RunInProgress", {"--scene", "Level1", "--frames", "750"}, "Level1.tilt"},
-        {"SuccessPanel", {"--scene", "Level1", "--frames", "1450"}, "Level1.tilt"},
+        {"SuccessPanel", {"--scene", "Level1", "--frames", "2550"}, "Level1.tilt"},
     };
 }
 

@@ -22,7 +22,6 @@ namespace {
 class ResultSavingTest : public LevelSceneTest {};
 
 TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
-    Load("Level3");
     Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
     struct Seen {
         std::optional<double> at;
@@ -30,15 +29,19 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
     } seen[] = {{{}, "Level3RecordTime"}, {{}, "Level3Record"}, {{}, "Level3TrackSession"}};
     std::optional<double> finishedAt, savingAt, panelAt;
     bool waitShown = false;
-    for (double t = 0; t < ShippedRunLimitSeconds && !finishedAt; t += Step) {
-        runtime.RunFrame(Step);
+    // The level needs steering: its stored run plays it, and each frame's outcome is looked at
+    // before the next one.
+    double t = -Step;
+    PlayShippedRunUntil("Level3", [&] {
         for (Seen& entry : seen)
             if (!entry.at && store.HasKey(entry.key)) entry.at = t;
         if (!savingAt && SessionManager::State == GameState::SavingRecord) savingAt = t;
         if (!panelAt && runtime.GetActiveScene().FindObject("SuccessPanel")) panelAt = t;
         if (runtime.GetActiveScene().FindObject("WaitPanel")) waitShown = true;
         if (SessionManager::State == GameState::GameFinish) finishedAt = t;
-    }
+        t += Step;
+        return finishedAt.has_value();
+    });
     ASSERT_TRUE(savingAt && panelAt && finishedAt);
     EXPECT_NEAR(*panelAt - *savingAt, 3.0, 0.03);
     EXPECT_TRUE(waitShown);
@@ -56,14 +59,12 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
 
     // The same run again is exactly as fast: no new record, nothing stored, no wait panel.
     store.DeleteKey("Level3TrackSession");
-    Load("Level3");
     bool waitAgain = false;
-    RunUntil(
-        [&] {
-            if (runtime.GetActiveScene().FindObject("WaitPanel")) waitAgain = true;
-            return SessionManager::State == GameState::GameFinish;
-        },
-        ShippedRunLimitSeconds);
+    PlayShippedRunUntil("Level3", [&] {
+        if (runtime.GetActiveScene().FindObject("WaitPanel")) waitAgain = true;
+        return SessionManager::State == GameState::GameFinish;
+    });
+    ASSERT_EQ(SessionManager::State, GameState::GameFinish);
     EXPECT_FALSE(waitAgain);
     EXPECT_FALSE(store.HasKey("Level3TrackSession"));
 }
