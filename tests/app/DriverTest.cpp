@@ -29,7 +29,7 @@ protected:
         Engine::Device::SetDataFolder(folder.Path());
         options.scene = "Level3";
         options.contentDir = Testing::ContentFolder();
-        options.timeoutSeconds = 60;
+        options.timeoutSeconds = ShippedRunLimitSeconds;
     }
     ~DriverTest() override {
         SharedGameData::Instance().Mode = GameMode::SinglePlayer;

@@ -59,7 +59,7 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 }
 
 // Level1 shows its tutorial and countdown for about 10 s (500 frames) before its stored run
-// starts; the run reaches the finish area 12 s later, the ball stays its three seconds there,
+// starts; the run reaches the finish area 31 s later, the ball stays its three seconds there,
 // and the success panel follows the goal message after another three. The pause menu is opened
 // mid-run, by a tap on the HUD's pause button and by Escape (its shortcut), and photographed
 // 20 frames later; the probe is a pixel of its orange Resume button, beside the label.
@@ -69,7 +69,7 @@ std::vector<Screen> Screens() {
     return {
         Make("LevelList", {"--scene", "PlayLevels", "--frames", "90"}),
         Make("RunInProgress", {"--scene", "Level1", "--frames", "750"}, "Level1.tilt"),
-        Make("SuccessPanel", {"--scene", "Level1", "--frames", "1450"}, "Level1.tilt"),
+        Make("SuccessPanel", {"--scene", "Level1", "--frames", "2550"}, "Level1.tilt"),
         Make("PauseMenu", {"--scene", "Level1", "--frames", "720", "--tap", "PauseButton@700"},
              "Level1.tilt", {1280, 720}, ResumeButton),
         Make("PauseMenuUpright",

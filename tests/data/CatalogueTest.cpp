@@ -5,9 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Orbvale::Testing {
@@ -140,17 +142,20 @@ TEST_F(CatalogueTest, LookUpBySceneName) {
     EXPECT_EQ(levels.GetLevelInfoData("Twin")->LevelNumber, 2) << "the earlier of two";
 }
 
-TEST_F(CatalogueTest, TheShippedCatalogueHasThreeLevelsInPlayOrder) {
+TEST_F(CatalogueTest, TheShippedCatalogueListsItsLevelsInPlayOrder) {
     const Levels levels(Engine::Content(Engine::Content::Locate(std::nullopt)));
-    std::vector<std::string> scenes;
-    for (const auto& level : levels.LevelItems()) {
-        scenes.push_back(level->SceneName);
-        EXPECT_EQ(level->LevelNumber, static_cast<int>(scenes.size()));
-        EXPECT_FALSE(level->MusicTrackName.empty());
+    const auto& items = levels.LevelItems();
+    ASSERT_GE(items.size(), 4u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string scene = "Level" + std::to_string(i + 1);
+        EXPECT_EQ(items[i]->LevelNumber, static_cast<int>(i + 1)) << scene;
+        EXPECT_EQ(items[i]->SceneName, scene);
+        EXPECT_FALSE(items[i]->MusicTrackName.empty()) << scene;
+        if (i + 1 < items.size()) {
+            EXPECT_EQ(items[i]->NextSceneName, items[i + 1]->SceneName);
+        }
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Level1", "Level2", "Level3"}));
-    EXPECT_EQ(levels.LevelItems()[0]->NextSceneName, "Level2");
-    EXPECT_EQ(levels.LevelItems()[1]->NextSceneName, "Level3");
+    EXPECT_EQ(items.back()->NextSceneName, std::nullopt);
 }
 
 TEST_F(CatalogueTest, TheProcessCatalogueIsReadOnceAndAFailedReadIsTriedAgain) {

@@ -88,10 +88,12 @@ Com::Quarnel::SharedData::TrackSession LevelSceneTest::PlayShippedRun(const std:
 void LevelSceneTest::PlayShippedRunUntil(const std::string& scene,
                                          const std::function<bool()>& until) {
     Load(scene);
-    const std::filesystem::path runFile = std::filesystem::path(ORBVALE_RUNS_DIR) / (scene + ".tilt");
+    const std::filesystem::path runFile =
+        std::filesystem::path(ORBVALE_RUNS_DIR) / (scene + ".tilt");
     ScriptedInput input(ReadTiltFile(runFile), false);
     Engine::Scene* level = &runtime.GetActiveScene();
-    for (double run = 0; run < 200.0 && &runtime.GetActiveScene() == level; run += Step) {
+    for (double run = 0; run < ShippedRunLimitSeconds && &runtime.GetActiveScene() == level;
+         run += Step) {
         if (until()) break;
         input.BeforeFrame(runtime);
         runtime.RunFrame(Step);

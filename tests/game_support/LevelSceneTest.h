@@ -20,6 +20,10 @@ namespace Testing {
 // The shipped content folder that CTest names in ORBVALE_CONTENT_DIR; throws when it is not set.
 std::filesystem::path ContentFolder();
 
+// Game seconds from loading a shipped level to the end of its stored run: the tutorial and the
+// countdown, a run of up to two minutes, and the saving of a new best.
+inline constexpr double ShippedRunLimitSeconds = 200.0;
+
 // The game's shipped content on a headless runtime with silent sound, an empty store and the
 // process-wide game state reset, so every test starts as a fresh install would.
 class LevelSceneTest : public ::testing::Test {

@@ -24,7 +24,8 @@ protected:
         float worst = 0;
         std::int32_t checked = 0;
         std::int64_t onStep = -1;
-        for (double t = 0; t < 30 && SessionManager::State != GameState::GameFinish;
+        for (double t = 0;
+             t < ShippedRunLimitSeconds && SessionManager::State != GameState::GameFinish;
              t += frameTime) {
             runtime.RunFrame(frameTime);
             if (SessionManager::State != GameState::GameOn) continue;

@@ -1,3 +1,4 @@
+#include "ball/BallController.h"
 #include "data/Levels.h"
 #include "data/RecordTimeGame.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Orbvale::Testing {
 namespace {
@@ -20,7 +22,6 @@ namespace {
 class ResultSavingTest : public LevelSceneTest {};
 
 TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
-    Load("Level3");
     Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
     struct Seen {
         std::optional<double> at;
@@ -28,15 +29,19 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
     } seen[] = {{{}, "Level3RecordTime"}, {{}, "Level3Record"}, {{}, "Level3TrackSession"}};
     std::optional<double> finishedAt, savingAt, panelAt;
     bool waitShown = false;
-    for (double t = 0; t < 40 && !finishedAt; t += Step) {
-        runtime.RunFrame(Step);
+    // The level needs steering: its stored run plays it, and each frame's outcome is looked at
+    // before the next one.
+    double t = -Step;
+    PlayShippedRunUntil("Level3", [&] {
         for (Seen& entry : seen)
             if (!entry.at && store.HasKey(entry.key)) entry.at = t;
         if (!savingAt && SessionManager::State == GameState::SavingRecord) savingAt = t;
         if (!panelAt && runtime.GetActiveScene().FindObject("SuccessPanel")) panelAt = t;
         if (runtime.GetActiveScene().FindObject("WaitPanel")) waitShown = true;
         if (SessionManager::State == GameState::GameFinish) finishedAt = t;
-    }
+        t += Step;
+        return finishedAt.has_value();
+    });
     ASSERT_TRUE(savingAt && panelAt && finishedAt);
     EXPECT_NEAR(*panelAt - *savingAt, 3.0, 0.03);
     EXPECT_TRUE(waitShown);
@@ -47,11 +52,6 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
     EXPECT_NEAR(*finishedAt - *seen[2].at, 0.1, 0.03);
     EXPECT_EQ(TextOf("SuccessLevelNumber"), "#3");
     EXPECT_EQ(TextOf("SuccessLevelName"), "Long Tube");
-    // The last level of the catalogue has no next level.
-    EXPECT_FALSE(runtime.GetActiveScene()
-                     .FindObject("NextButton")
-                     ->GetComponent<Engine::Button>()
-                     ->interactable);
     const float best = *Levels::LoadRecordTime("Level3");
     EXPECT_EQ(best, Session().GetGameTime());
     EXPECT_EQ(Levels::LoadRecord("Level3")->Score, best);
@@ -59,16 +59,36 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
 
     // The same run again is exactly as fast: no new record, nothing stored, no wait panel.
     store.DeleteKey("Level3TrackSession");
-    Load("Level3");
     bool waitAgain = false;
-    RunUntil(
-        [&] {
-            if (runtime.GetActiveScene().FindObject("WaitPanel")) waitAgain = true;
-            return SessionManager::State == GameState::GameFinish;
-        },
-        40);
+    PlayShippedRunUntil("Level3", [&] {
+        if (runtime.GetActiveScene().FindObject("WaitPanel")) waitAgain = true;
+        return SessionManager::State == GameState::GameFinish;
+    });
+    ASSERT_EQ(SessionManager::State, GameState::GameFinish);
     EXPECT_FALSE(waitAgain);
     EXPECT_FALSE(store.HasKey("Level3TrackSession"));
+}
+
+TEST_F(ResultSavingTest, TheSuccessPanelOffersTheNextLevelExceptAfterTheLastOne) {
+    const auto& levels = Levels::Instance().LevelItems();
+    ASSERT_GE(levels.size(), 2u);
+    const struct {
+        std::string scene;
+        bool next;
+    } cases[] = {{levels.front()->SceneName, true}, {levels.back()->SceneName, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Load(c.scene);
+        RunUntil([] { return SessionManager::State == GameState::GameOn; }, 15);
+        // Held in the finish area from the start: the run ends after its goal time.
+        Session().GetBall()->SetGoal();
+        RunUntil([] { return SessionManager::State == GameState::GameFinish; }, 10);
+        EXPECT_EQ(runtime.GetActiveScene()
+                      .FindObject("NextButton")
+                      ->GetComponent<Engine::Button>()
+                      ->interactable,
+                  c.next);
+    }
 }
 
 TEST_F(ResultSavingTest, AFinishedReplayShowsTheUntranslatedGoalAndFinishesAtOnce) {
@@ -77,7 +97,7 @@ TEST_F(ResultSavingTest, AFinishedReplayShowsTheUntranslatedGoalAndFinishesAtOnc
     SharedGameData::Instance().Mode = GameMode::ViewLocalStage;
     Load("Level3");
     // The stored best run is what view-local replays.
-    RunUntil([] { return SessionManager::State == GameState::GameFinish; }, 40);
+    RunUntil([] { return SessionManager::State == GameState::GameFinish; }, ShippedRunLimitSeconds);
     EXPECT_EQ(TextOf("GameMessage"), "Goal!");
     EXPECT_EQ(Session().GetGameTime(), played);
     EXPECT_FALSE(runtime.GetActiveScene().FindObject("SuccessPanel"));

@@ -93,7 +93,7 @@ TEST_F(SessionFlowTest, AFallFailsTheRunAndReloadsTheLevel) {
     // Level 2 cannot be finished without the brake.
     Load("Level2");
     Engine::Scene* first = &runtime.GetActiveScene();
-    RunUntil([] { return SessionManager::State == GameState::GameFail; }, 30);
+    RunUntil([] { return SessionManager::State == GameState::GameFail; }, 40);
     EXPECT_EQ(&runtime.GetActiveScene(), first);
     RunSeconds(1.02);
     EXPECT_NE(&runtime.GetActiveScene(), first);
