@@ -47,6 +47,29 @@ std::vector<StepInput> ReadTiltFile(const std::filesystem::path& file) {
     });
 }
 
+namespace {
+
+std::string TiltLine(const StepInput& step) {
+    return fmt::format("{:.3f} {}", step.accelerationX, step.brake ? 1 : 0);
+}
+
+}  // namespace
+
+void WriteTiltFile(const std::filesystem::path& file, const std::vector<StepInput>& steps) {
+    std::ofstream out(file, std::ios::trunc);
+    for (const StepInput& step : steps) out << TiltLine(step) << '\n';
+    if (!out) throw std::runtime_error(fmt::format("{}: cannot be written", file.string()));
+}
+
+float StoredAcceleration(float accelerationX) {
+    StepInput step;
+    step.accelerationX = accelerationX;
+    std::istringstream line(TiltLine(step));
+    float stored = 0.0f;
+    line >> stored;
+    return stored;
+}
+
 std::vector<StepInput> ReadKeyFile(const std::filesystem::path& file) {
     return ReadLines(file, [](std::istringstream& fields) {
         StepInput step;

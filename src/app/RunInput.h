@@ -17,6 +17,11 @@ struct StepInput {
 // A tilt file: one line per fixed step, "<x acceleration> <1|0 brake>". std::runtime_error
 // naming the file and line for anything else.
 std::vector<StepInput> ReadTiltFile(const std::filesystem::path& file);
+// Writes steps in the tilt file's form. Accelerations keep three decimals: pass them through
+// StoredAcceleration first when the written run must feed exactly what was played.
+void WriteTiltFile(const std::filesystem::path& file, const std::vector<StepInput>& steps);
+// The acceleration that a tilt file line written from `accelerationX` reads back as.
+float StoredAcceleration(float accelerationX);
 
 // A key file: one line per fixed step, holding any of the words "left", "right" and "brake"
 // (an empty line holds nothing). std::runtime_error naming the file and line for other words.

@@ -13,10 +13,7 @@ namespace Orbvale {
 ScriptedInput::ScriptedInput(std::vector<StepInput> steps, bool keyboard)
     : steps(std::move(steps)), keyboard(keyboard) {}
 
-void ScriptedInput::BeforeFrame(Engine::Runtime& runtime) {
-    if (SessionManager::State != GameState::GameOn) return;
-    const StepInput step = next < steps.size() ? steps[next] : StepInput{};
-    ++next;
+void FeedStep(Engine::Runtime& runtime, const StepInput& step, bool keyboard) {
     Engine::Input& input = Engine::Input::Of(runtime);
     input.BeginFrame();
     if (keyboard) {
@@ -32,6 +29,12 @@ void ScriptedInput::BeforeFrame(Engine::Runtime& runtime) {
         else
             tilt->PressBrakeUp();
     }
+}
+
+void ScriptedInput::BeforeFrame(Engine::Runtime& runtime) {
+    if (SessionManager::State != GameState::GameOn) return;
+    FeedStep(runtime, next < steps.size() ? steps[next] : StepInput{}, keyboard);
+    ++next;
 }
 
 Engine::Subscription ScriptedInput::FeedEveryFrame(Engine::Runtime& runtime) {

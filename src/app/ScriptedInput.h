@@ -12,6 +12,10 @@ class Runtime;
 
 namespace Orbvale {
 
+// Hands one step's input to the device layer (tilt, keys) or to the tilt scheme's brake button,
+// as the player's devices would during the coming frame.
+void FeedStep(Engine::Runtime& runtime, const StepInput& step, bool keyboard);
+
 // Feeds a scripted run's input, one step per frame, to the device layer (tilt, keys) or to the
 // tilt scheme's brake button. Frames must each hold one fixed step; nothing is fed before the
 // run is live, so the first line is the run's first step.

@@ -75,16 +75,20 @@ float LocalPlayerInput::GetBrakingAngularVelocity(float current) const {
     return Steering::GetBrakingAngularVelocity(current);
 }
 
+Steering::Push LocalPlayerInput::PushFor(float pressure) const {
+    if (!ball || !camera || !ball->IsTouching()) return {};
+    return Steering::SidewaysPush(camera->GetTransform().GetForward(), ball->GetMovingDirection(),
+                                  pressure);
+}
+
 void LocalPlayerInput::FixedUpdate() {
     if (SessionManager::State != GameState::GameOn || !ball || !camera) return;
-    const Engine::Vector3 forward = camera->GetTransform().GetForward();
-    const Engine::Vector3 direction = ball->GetMovingDirection();
     if (!ball->IsTouching()) {
         ball->SetBraking(false);
         return;
     }
     if (xAxisPressure != 0.0f) {
-        const Steering::Push push = Steering::SidewaysPush(forward, direction, xAxisPressure);
+        const Steering::Push push = PushFor(xAxisPressure);
         ball->AddForce(push.direction, push.speed);
     }
     if (brakeOn) {

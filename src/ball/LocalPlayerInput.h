@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ball/ControlType.h"
+#include "ball/Steering.h"
 #include "engine/core/Component.h"
 
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // Pressure −1 … +1; anything else (or not a number) is a std::invalid_argument and changes
     // nothing, since a recording may only hold legal steering values.
     void SetControls(float xAxisPressure, bool brake);
+
+    // The push that `pressure` gives the ball in this step: none while it is in the air or
+    // before there is a ball and a camera. An autopilot asks it to learn which way is which.
+    Steering::Push PushFor(float pressure) const;
 
     // The run starts: the active scheme takes over.
     void OnGameOn();

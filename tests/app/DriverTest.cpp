@@ -49,7 +49,9 @@ protected:
         return nlohmann::json();
     }
 
-    std::filesystem::path Shipped(const char* name) { return std::filesystem::path(ORBVALE_RUNS_DIR) / name; }
+    std::filesystem::path Shipped(const char* name) {
+        return std::filesystem::path(ORBVALE_RUNS_DIR) / name;
+    }
 
     Engine::Testing::TemporaryFolder folder;
     HeadlessOptions options;
@@ -119,6 +121,51 @@ TEST_F(DriverTest, UnusableInputIsRefusedWithoutARun) {
         EXPECT_TRUE(Run(1).is_null()) << c.what;
     }
 }
+
+// The scene of every level in the shipped catalogue, in play order.
+std::vector<std::string> ShippedLevels() {
+    std::ifstream catalogue(ORBVALE_LEVEL_CATALOGUE);
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(catalogue, line);) {
+        std::istringstream columns(line);
+        std::string number, name, scene;
+        std::getline(columns, number, '|');
+        std::getline(columns, name, '|');
+        std::getline(columns, scene, '|');
+        scenes.push_back(scene);
+    }
+    return scenes;
+}
+
+class ShippedLevelTest : public DriverTest, public ::testing::WithParamInterface<std::string> {};
+
+// Each level's stored run finishes in a good run's time, and its recording replays (at another
+// frame rate) and verifies along the same path.
+TEST_P(ShippedLevelTest, StoredRunFinishesAndReplaysAlongTheSamePath) {
+    options.scene = GetParam();
+    options.timeoutSeconds = 200;
+    options.tiltFile = std::filesystem::path(ORBVALE_RUNS_DIR) / (GetParam() + ".tilt");
+    options.recordFile = folder / "run.bin";
+    const nlohmann::json played = Run(0);
+    EXPECT_EQ(played["result"], "finish");
+    EXPECT_GE(played["gameTime"].get<float>(), 30.0f);
+    EXPECT_LE(played["gameTime"].get<float>(), 120.0f);
+
+    options.tiltFile.reset();
+    options.recordFile.reset();
+    options.replayFile = folder / "run.bin";
+    options.frameTime = 1.0 / 60.0;
+    const nlohmann::json replayed = Run(0);
+    EXPECT_EQ(replayed["result"], "finish");
+    EXPECT_LT(replayed["maxDeviation"].get<float>(), 0.01f);
+
+    options.replayFile.reset();
+    options.verifyFile = folder / "run.bin";
+    EXPECT_TRUE(Run(0)["verified"].get<bool>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, ::testing::ValuesIn(ShippedLevels()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace Orbvale::Testing

@@ -98,7 +98,10 @@ TEST(TiltMapping, TiltBecomesPressureBeyondTheDeadZone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.acceleration);
-        EXPECT_NEAR(TiltMapping::Pressure(c.acceleration), c.pressure, 1e-6f);
+        const float pressure = TiltMapping::Pressure(c.acceleration);
+        EXPECT_NEAR(pressure, c.pressure, 1e-6f);
+        // The input refuses anything beyond full pressure, by a hair or not.
+        EXPECT_LE(std::fabs(pressure), 1.0f);
     }
 }
 

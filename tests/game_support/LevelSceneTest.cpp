@@ -91,7 +91,7 @@ void LevelSceneTest::PlayShippedRunUntil(const std::string& scene,
     const std::filesystem::path runFile = std::filesystem::path(ORBVALE_RUNS_DIR) / (scene + ".tilt");
     ScriptedInput input(ReadTiltFile(runFile), false);
     Engine::Scene* level = &runtime.GetActiveScene();
-    for (double run = 0; run < 60.0 && &runtime.GetActiveScene() == level; run += Step) {
+    for (double run = 0; run < 200.0 && &runtime.GetActiveScene() == level; run += Step) {
         if (until()) break;
         input.BeforeFrame(runtime);
         runtime.RunFrame(Step);
