@@ -10,6 +10,7 @@
 #include "engine/ui/InstallUi.h"
 #include "session/SessionComponents.h"
 #include "track/TrackComponents.h"
+#include "ui/AdController.h"
 #include "ui/HudComponents.h"
 #include "ui/LoadLocalizationText.h"
 #include "ui/MenuComponents.h"
@@ -30,6 +31,10 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
     RegisterHudComponents(registry);
     LoadLocalizationText::Register(registry);
     RegisterMenuComponents(registry);
+}
+
+void StartAdvertScheduleNow() {
+    AdController::LastAdShown = AdController::Clock::now();
 }
 
 }  // namespace Orbvale

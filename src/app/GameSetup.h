@@ -14,4 +14,8 @@ namespace Orbvale {
 // so a scene behaves the same in both.
 void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> device);
 
+// A level opened directly rather than through the start scene plays at once: the advert
+// schedule counts from now, as if an advert had just been shown.
+void StartAdvertScheduleNow();
+
 }  // namespace Orbvale

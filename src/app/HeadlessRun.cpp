@@ -106,6 +106,7 @@ int Play(const HeadlessOptions& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    StartAdvertScheduleNow();
     runtime.LoadSceneNow(options.scene);
     Engine::Scene& scene = runtime.GetActiveScene();
     auto* session = scene.FindObjectOfType<SessionManager>();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orbvale::Testing {
@@ -42,20 +44,37 @@ bool LoopsCleanly(const std::vector<float>& samples) {
     return std::abs(samples.front() - samples.back()) <= typicalLargeStep;
 }
 
+struct ShippedClip {
+    const char* path;
+    double minSeconds, maxSeconds;
+    bool loops;
+};
+
+const ShippedClip ShippedClips[] = {
+    {"Sounds/Count.ogg", 0.1, 1.0, false},        {"Sounds/Go.ogg", 0.1, 1.5, false},
+    {"Sounds/GoalTimer.ogg", 2.5, 3.5, false},    {"Sounds/Winner.ogg", 1.0, 4.0, false},
+    {"Sounds/Hit.ogg", 0.1, 1.0, false},          {"Sounds/Rolling.ogg", 1.0, 4.0, true},
+    {"Sounds/Braking.ogg", 1.0, 4.0, true},       {"Music/MusicLevel1.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel2.ogg", 20.0, 40.0, true},  {"Music/MusicLevel3.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel4.ogg", 20.0, 40.0, true},  {"Music/MusicLevel5.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel6.ogg", 20.0, 40.0, true},  {"Music/MusicLevel7.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel8.ogg", 20.0, 40.0, true},  {"Music/MusicLevel9.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel10.ogg", 20.0, 40.0, true}, {"Music/MusicLevel11.ogg", 20.0, 40.0, true},
+    {"Music/MusicLevel12.ogg", 20.0, 40.0, true},
+};
+
+bool IsMusic(const ShippedClip& clip) {
+    return std::string_view(clip.path).starts_with("Music/");
+}
+
+double LevelDecibels(const std::vector<float>& samples) {
+    double energy = 0.0;
+    for (float sample : samples) energy += static_cast<double>(sample) * sample;
+    return 10.0 * std::log10(energy / static_cast<double>(samples.size()));
+}
+
 TEST(AudioContentTest, ShippedClipsAreSmallMonoAndSound) {
-    struct Case {
-        const char* path;
-        double minSeconds, maxSeconds;
-        bool loops;
-    };
-    const Case cases[] = {
-        {"Sounds/Count.ogg", 0.1, 1.0, false},       {"Sounds/Go.ogg", 0.1, 1.5, false},
-        {"Sounds/GoalTimer.ogg", 2.5, 3.5, false},   {"Sounds/Winner.ogg", 1.0, 4.0, false},
-        {"Sounds/Hit.ogg", 0.1, 1.0, false},         {"Sounds/Rolling.ogg", 1.0, 4.0, true},
-        {"Sounds/Braking.ogg", 1.0, 4.0, true},      {"Music/MusicLevel1.ogg", 20.0, 40.0, true},
-        {"Music/MusicLevel2.ogg", 20.0, 40.0, true}, {"Music/MusicLevel3.ogg", 20.0, 40.0, true},
-    };
-    for (const Case& c : cases) {
+    for (const ShippedClip& c : ShippedClips) {
         SCOPED_TRACE(c.path);
         const Clip clip = Read(c.path);
         EXPECT_EQ(clip.sampleRate, 22050);
@@ -71,6 +90,18 @@ TEST(AudioContentTest, ShippedClipsAreSmallMonoAndSound) {
             EXPECT_TRUE(LoopsCleanly(clip.samples));
         }
     }
+}
+
+// Every track is normalised to the same peak, which leaves a sparse track far quieter on average
+// than a dense one; the player hears them one level after another, so their levels must match.
+TEST(AudioContentTest, MusicTracksAreAboutEquallyLoud) {
+    constexpr double MaxDeviationDecibels = 2.0;
+    std::vector<std::pair<const char*, double>> levels;
+    for (const ShippedClip& c : ShippedClips)
+        if (IsMusic(c)) levels.emplace_back(c.path, LevelDecibels(Read(c.path).samples));
+    double mean = 0.0;
+    for (const auto& [path, level] : levels) mean += level / static_cast<double>(levels.size());
+    for (const auto& [path, level] : levels) EXPECT_NEAR(level, mean, MaxDeviationDecibels) << path;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TryOutcome PlayOnce(const std::filesystem::path& contentDir, const std::filesyst
     SessionManager::State = GameState::PreStart;
     SharedGameData::Instance().Mode = GameMode::SinglePlayer;
     SharedGameData::Instance().SuppliedRun = nullptr;
+    StartAdvertScheduleNow();
 
     runtime.LoadSceneNow(scene);
     Engine::Scene& level = runtime.GetActiveScene();

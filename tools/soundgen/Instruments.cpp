@@ -3,6 +3,7 @@
 #include "Noise.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace SoundGen {
 namespace {
@@ -28,6 +29,17 @@ float HeldEnvelope(double t, double held, double attack, double release) {
 float DecayEnvelope(double t, double attack, double decay) {
     if (t < attack) return static_cast<float>(t / attack);
     return static_cast<float>(std::exp(-(t - attack) / decay));
+}
+
+// High-passed noise struck and let ring for `decay` seconds; a different seed per hat, so that
+// two hats struck together do not sum to one louder copy.
+Signal Hat(std::uint32_t seed, double seconds, double decay) {
+    Noise noise(seed);
+    Signal note = noise.Make(SamplesFor(seconds));
+    Biquad::HighPass(7000.0, 0.7).ProcessOnce(note);
+    for (std::size_t i = 0; i < note.size(); ++i)
+        note[i] *= 0.5f * DecayEnvelope(static_cast<double>(i) / SampleRate, 0.001, decay);
+    return note;
 }
 
 }  // namespace
@@ -73,6 +85,21 @@ Signal Pluck(double hertz, double seconds) {
     return note;
 }
 
+Signal Bell(double hertz, double seconds) {
+    constexpr double Release = 0.2;
+    Signal note(SamplesFor(seconds + 2 * Release));
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const double t = static_cast<double>(i) / SampleRate;
+        // A modulator an octave up gives a harmonic tone; its depth dies away faster than the
+        // note, so the strike is bright and the ring pure.
+        const double depth = 1.5 * std::exp(-t / 0.12);
+        const double tone = std::sin(2 * Pi * hertz * t + depth * std::sin(2 * Pi * 2 * hertz * t));
+        note[i] = 0.5f * static_cast<float>(tone) * DecayEnvelope(t, 0.002, 0.3) *
+                  HeldEnvelope(t, seconds, 0.0001, Release);
+    }
+    return note;
+}
+
 Signal Kick() {
     Signal note(SamplesFor(0.4));
     double phase = 0.0;
@@ -99,12 +126,11 @@ Signal Snare() {
 }
 
 Signal HiHat() {
-    Noise noise(11);
-    Signal note = noise.Make(SamplesFor(0.06));
-    Biquad::HighPass(7000.0, 0.7).ProcessOnce(note);
-    for (std::size_t i = 0; i < note.size(); ++i)
-        note[i] *= 0.5f * DecayEnvelope(static_cast<double>(i) / SampleRate, 0.001, 0.015);
-    return note;
+    return Hat(11, 0.06, 0.015);
+}
+
+Signal OpenHat() {
+    return Hat(13, 0.3, 0.07);
 }
 
 }  // namespace SoundGen

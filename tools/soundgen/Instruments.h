@@ -11,8 +11,10 @@ double MidiToHertz(int note);
 Signal Bass(double hertz, double seconds);
 Signal Pad(double hertz, double seconds);
 Signal Pluck(double hertz, double seconds);
+Signal Bell(double hertz, double seconds);
 Signal Kick();
 Signal Snare();
 Signal HiHat();
+Signal OpenHat();
 
 }  // namespace SoundGen

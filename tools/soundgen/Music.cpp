@@ -24,93 +24,50 @@ void LoopedEcho(Signal& signal, std::size_t delaySamples, float feedback) {
                 dry[i] + feedback * signal[(i + signal.size() - delaySamples) % signal.size()];
 }
 
-}  // namespace
+struct DrumKit {
+    Signal kick = Kick(), snare = Snare(), hat = HiHat(), openHat = OpenHat();
+};
 
-std::vector<TrackStyle> TrackStyles() {
-    return {
-        {"MusicLevel1",
-         124.0,
-         16,
-         {{45, true}, {41, false}, {48, false}, {43, false}},
-         {{0, 0.75, 0}, {1.5, 0.4, 0}, {2, 0.75, 3}, {3, 0.4, 0}, {3.5, 0.4, 2}},
-         {{0, 0.2, 3},
-          {0.5, 0.2, 4},
-          {1, 0.2, 5},
-          {1.5, 0.2, 4},
-          {2, 0.2, 6},
-          {2.5, 0.2, 5},
-          {3, 0.2, 4},
-          {3.5, 0.2, 5}},
-         {0, 1, 2, 3},
-         false},
-        {"MusicLevel2",
-         138.0,
-         16,
-         {{50, true}, {46, false}, {41, false}, {48, false}},
-         {{0, 0.4, 0},
-          {0.5, 0.4, 0},
-          {1, 0.4, 3},
-          {1.5, 0.4, 0},
-          {2, 0.4, 0},
-          {2.5, 0.4, 2},
-          {3, 0.4, 3},
-          {3.5, 0.4, 1}},
-         {{0, 0.15, 6},
-          {0.25, 0.15, 5},
-          {0.5, 0.15, 4},
-          {0.75, 0.15, 3},
-          {1, 0.15, 4},
-          {1.25, 0.15, 5},
-          {1.5, 0.15, 6},
-          {2, 0.15, 7},
-          {2.5, 0.15, 6},
-          {3, 0.15, 5},
-          {3.5, 0.15, 4}},
-         {0, 1, 2, 2.5, 3},
-         true},
-        {"MusicLevel3",
-         96.0,
-         12,
-         {{40, true}, {48, false}, {43, false}, {50, false}},
-         {{0, 1.8, 0}, {2, 0.9, 2}, {3, 0.9, 3}},
-         {{0, 0.4, 3}, {1, 0.4, 5}, {1.5, 0.4, 4}, {2.5, 0.4, 6}, {3, 0.9, 5}},
-         {0, 2, 2.5},
-         false},
-    };
-}
+}  // namespace
 
 Signal RenderTrack(const TrackStyle& style) {
     const double beatSeconds = 60.0 / style.beatsPerMinute;
     Signal mix(SamplesFor(style.bars * 4 * beatSeconds));
-    Signal lead(mix.size());
+    // The lead and the arpeggio share one echo.
+    Signal echoed(mix.size());
     const auto at = [&](int bar, double beat) {
         return SamplesFor((bar * 4 + beat) * beatSeconds);
     };
+    const auto play = [&](Signal& target, Signal (*voice)(double, double),
+                          const std::vector<Step>& figure, const Chord& chord, int bar,
+                          int transpose, float gain) {
+        for (const Step& step : figure)
+            MixLooped(target,
+                      voice(MidiToHertz(ChordTone(chord, step.tone) + transpose),
+                            step.beats * beatSeconds),
+                      at(bar, step.beat), gain);
+    };
 
-    const Signal kick = Kick(), snare = Snare(), hat = HiHat();
+    const DrumKit kit;
     for (int bar = 0; bar < style.bars; ++bar) {
         const Chord& chord = style.progression[bar % style.progression.size()];
         for (int tone = 3; tone < 6; ++tone)
             MixLooped(mix, Pad(MidiToHertz(ChordTone(chord, tone)), 4 * beatSeconds), at(bar, 0),
                       0.35f);
-        for (const Step& step : style.bassFigure)
-            MixLooped(mix,
-                      Bass(MidiToHertz(ChordTone(chord, step.tone) - 12), step.beats * beatSeconds),
-                      at(bar, step.beat), 0.9f);
-        if (bar >= style.bars / 2)
-            for (const Step& step : style.leadFigure)
-                MixLooped(
-                    lead,
-                    Pluck(MidiToHertz(ChordTone(chord, step.tone) + 12), step.beats * beatSeconds),
-                    at(bar, step.beat), 0.4f);
-        for (double beat : style.kickBeats) MixLooped(mix, kick, at(bar, beat), 0.9f);
-        for (double beat : {1.0, 3.0}) MixLooped(mix, snare, at(bar, beat), 0.45f);
-        const double hatStep = style.doubleTimeHats ? 0.25 : 0.5;
-        for (double beat = 0; beat < 4; beat += hatStep)
-            MixLooped(mix, hat, at(bar, beat), std::fmod(beat, 1.0) == 0.0 ? 0.35f : 0.2f);
+        play(mix, Bass, style.bassFigure, chord, bar, -12, 0.9f);
+        play(echoed, Bell, style.arpeggio, chord, bar, 12, 0.14f);
+        if (bar >= style.bars / 2) play(echoed, Pluck, style.leadFigure, chord, bar, 12, 0.4f);
+
+        const bool lastOfProgression = (bar + 1) % style.progression.size() == 0;
+        const DrumPattern& drums = lastOfProgression && style.fill ? *style.fill : style.drums;
+        for (double beat : drums.kick) MixLooped(mix, kit.kick, at(bar, beat), 0.9f);
+        for (double beat : drums.snare) MixLooped(mix, kit.snare, at(bar, beat), 0.45f);
+        for (double beat : drums.hats)
+            MixLooped(mix, kit.hat, at(bar, beat), std::fmod(beat, 1.0) == 0.0 ? 0.35f : 0.2f);
+        for (double beat : drums.openHats) MixLooped(mix, kit.openHat, at(bar, beat), 0.18f);
     }
-    LoopedEcho(lead, SamplesFor(0.75 * beatSeconds), 0.35f);
-    MixLooped(mix, lead, 0);
+    LoopedEcho(echoed, SamplesFor(0.75 * beatSeconds), 0.35f);
+    MixLooped(mix, echoed, 0);
     Normalize(mix, MusicPeak);
     return mix;
 }

@@ -2,6 +2,7 @@
 
 #include "Signal.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,18 @@ struct Step {
     int tone;      // index into the chord's tones: 0 root, 1 third, 2 fifth, 3 octave ...
 };
 
-// A background track: a chord per bar, repeated for `bars` bars, with bass, pad, drums and a
-// plucked figure that enters halfway. The loop is exactly `bars` bars long.
+// The drums of one bar: the beats each drum is struck on. Closed hats on a whole beat are
+// accented.
+struct DrumPattern {
+    std::vector<double> kick;
+    std::vector<double> snare;
+    std::vector<double> hats;
+    std::vector<double> openHats = {};
+};
+
+// A background track: a chord per bar, repeated for `bars` bars, with bass, pad, drums, an
+// optional bell arpeggio throughout and a plucked figure that enters halfway. The loop is exactly
+// `bars` bars long.
 struct TrackStyle {
     std::string name;
     double beatsPerMinute;
@@ -28,11 +39,14 @@ struct TrackStyle {
     std::vector<Chord> progression;
     std::vector<Step> bassFigure;
     std::vector<Step> leadFigure;
-    std::vector<double> kickBeats;
-    bool doubleTimeHats;
+    DrumPattern drums;
+    // Played instead of `drums` in the last bar of each pass through the progression, leading
+    // into the next.
+    std::optional<DrumPattern> fill = std::nullopt;
+    std::vector<Step> arpeggio = {};
 };
 
-// The three tracks, named as the level catalogue names them.
+// One track per level, named as the level catalogue names them.
 std::vector<TrackStyle> TrackStyles();
 
 // Renders a track as one period of a seamless loop: notes ringing past the end continue at the

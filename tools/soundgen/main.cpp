@@ -1,6 +1,7 @@
 // Writes the game's sound effects and music under the given content folder's audio/:
 //     soundgen content
-// The output depends only on this program, so the committed files can be regenerated at will.
+// The sound depends only on this program, so the committed files can be regenerated at will
+// (only the random stream serial numbers of the Ogg container differ from run to run).
 #include "Effects.h"
 #include "Music.h"
 #include "SoundFile.h"
