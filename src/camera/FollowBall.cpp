@@ -5,6 +5,7 @@
 #include "camera/SmoothDamp.h"
 #include "data/Utils.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -40,6 +41,10 @@ void FollowBall::Register(Engine::ComponentRegistry& registry) {
 
 void FollowBall::Start() {
     if (!Cam) return;
+    // The rig stands still until the run starts; standing where the ball starts, it shows the
+    // ball on its course through the countdown rather than wherever the rig was placed.
+    if (const auto* ball = GetScene().FindObjectOfType<BallController>())
+        GetTransform().SetPosition(ball->GetTransform().GetPosition());
     pivotLocalPosition = Pivot->GetLocalPosition();
     pivotLocalrotation = Pivot->GetLocalRotation();
     pivotWorldrotation = Pivot->GetRotation();
