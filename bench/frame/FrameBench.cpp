@@ -3,8 +3,9 @@
 //
 //   scripts/with-xvfb build/bench/frame_bench
 //
-// LevelFrame plays Level1 under its stored tilt run and reports the median and the 99th
-// percentile of 600 frame times (input, fixed steps, updates, drawing and presenting).
+// LevelFrame plays a level (the first, and the finale) under its stored tilt run and reports
+// the median and the 99th percentile of 600 frame times (input, fixed steps, updates, drawing
+// and presenting).
 // StartToFirstFrame times the game's set-up, window, scene load and first frame in this
 // process; ProcessToFirstFrame times a whole `orbvale --scene Start --frames 1` from exec to
 // exit, which bounds the first frame from above (it includes loading the program and closing).
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,11 +72,11 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-void LevelFrame(benchmark::State& state) {
-    WindowedGame game("Level1");
-    Orbvale::ScriptedInput run(
-        Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) / "Level1.tilt"),
-        false);
+void LevelFrame(benchmark::State& state, const char* level) {
+    WindowedGame game(level);
+    Orbvale::ScriptedInput run(Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) /
+                                                     (std::string(level) + ".tilt")),
+                               false);
     const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
     for (int frame = 0; frame < WarmUpFrames; ++frame) game.Frame();
 
@@ -90,7 +92,15 @@ void LevelFrame(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(milliseconds, 0.5);
     state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
 }
-BENCHMARK(LevelFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The first level and the finale, the longest and busiest course.
+BENCHMARK_CAPTURE(LevelFrame, Level1, "Level1")
+    ->Iterations(MeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrame, Level12, "Level12")
+    ->Iterations(MeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
