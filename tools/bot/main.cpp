@@ -5,7 +5,6 @@
 #include "BotRun.h"
 #include "app/RunInput.h"
 #include "engine/core/Content.h"
-#include "engine/core/SceneLoadError.h"
 #include "engine/platform/Device.h"
 
 #include <CLI/CLI.hpp>
@@ -109,10 +108,7 @@ int main(int argc, char** argv) {
                                             {"steps", best->steps.size()}})
                                 .dump()
                                 .c_str());
-    } catch (const Engine::SceneLoadError& error) {
-        spdlog::error("{}", error.what());
-        return 1;
-    } catch (const std::runtime_error& error) {
+    } catch (const std::runtime_error& error) {  // scene files, way points, the tilt file
         spdlog::error("{}", error.what());
         return 1;
     }
