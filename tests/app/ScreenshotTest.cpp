@@ -69,7 +69,9 @@ std::vector<Screen> Screens() {
     return {
         Make("LevelList", {"--scene", "PlayLevels", "--frames", "90"}),
         Make("RunInProgress", {"--scene", "Level1", "--frames", "750"}, "Level1.tilt"),
-        Make("SuccessPanel", {"--scene", "Level1", "--frames", "2550"}, "Level1.tilt"),
+        // A small window: the run draws some 2,500 frames in software before the panel shows.
+        Make("SuccessPanel", {"--scene", "Level1", "--frames", "2550", "--window-size", "640x360"},
+             "Level1.tilt", {640, 360}),
         Make("PauseMenu", {"--scene", "Level1", "--frames", "720", "--tap", "PauseButton@700"},
              "Level1.tilt", {1280, 720}, ResumeButton),
         Make("PauseMenuUpright",
