@@ -14,6 +14,7 @@
 #include "ui/HudComponents.h"
 #include "ui/LoadLocalizationText.h"
 #include "ui/MenuComponents.h"
+#include "ui/online/OnlineComponents.h"
 
 namespace Orbvale {
 
@@ -31,6 +32,7 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
     RegisterHudComponents(registry);
     LoadLocalizationText::Register(registry);
     RegisterMenuComponents(registry);
+    RegisterOnlineComponents(registry);
 }
 
 void StartAdvertScheduleNow() {
