@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelPictures.h"
+#include "app/ScriptedActions.h"
 #include "app/WindowMode.h"
 #include "engine/platform/Device.h"
 #include "leaderboard/client/ServiceUrl.h"
@@ -39,9 +40,12 @@ int main(int argc, char** argv) {
                    "Headless: file of the x acceleration and brake of each fixed step; in a "
                    "window: auto, stick, mouse, keys or such a file (played at --frame-time 0.02)");
     Orbvale::AddWindowOptions(app, windowOptions);
+    Orbvale::ScriptedActionOptions scriptedActions;
+    scriptedActions.AddTo(app);
     Orbvale::AddHeadlessOptions(app, options);
     Com::Quarnel::Tallyo::ServiceUrl::AddOption(app);
     CLI11_PARSE(app, argc, argv);
+    windowOptions.actions = scriptedActions.Actions();
     if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
 
     if (pictureFolder)

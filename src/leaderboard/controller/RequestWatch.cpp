@@ -20,9 +20,8 @@ void RequestWatch::End() {
 Engine::Routine RequestWatch::Watch(std::uint64_t request, std::int64_t waitMilliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    co_await Engine::WaitUntil{[this, request, deadline] {
-        return request != current || std::chrono::steady_clock::now() >= deadline;
-    }};
+    while (request == current && std::chrono::steady_clock::now() < deadline)
+        co_await Engine::NextFrame{};
     if (request != current) co_return;
     End();
     if (onNoAnswer) onNoAnswer();

@@ -32,7 +32,7 @@ void SetLabel(Engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-// A notice shows its reason in the first label under it.
+// A notice shows its reason in the first label under it, which the scene leaves empty.
 void ShowNotice(Engine::GameObject* notice, const char* textKey) {
     if (!notice) return;
     if (auto* label = notice->GetComponentInChildren<Engine::Text>(true))
