@@ -9,6 +9,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/InstallUi.h"
 #include "session/SessionComponents.h"
+#include "session/SharedGameData.h"
 #include "track/TrackComponents.h"
 #include "ui/AdController.h"
 #include "ui/HudComponents.h"
@@ -37,6 +38,13 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
 
 void StartAdvertScheduleNow() {
     AdController::LastAdShown = AdController::Clock::now();
+}
+
+void WatchListedRun(const std::string& scene, Com::Quarnel::Tallyo::Guid gameSessionId) {
+    SharedGameData& shared = SharedGameData::Instance();
+    shared.Mode = GameMode::ViewOnlineStage;
+    shared.ViewGameSessionId = gameSessionId;
+    shared.OnlineBoardName = scene;
 }
 
 }  // namespace Orbvale

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/ScriptedActions.h"
+#include "leaderboard/records/RecordTypes.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -27,6 +31,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> verifyFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
+    // Keys, taps and texts, as in a window.
+    std::vector<ScriptedAction> actions;
 };
 
 // Adds --controls, --keys, --record, --replay, --verify and --timeout (the tilt file and the
@@ -34,8 +40,11 @@ struct HeadlessOptions {
 void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
 
 // Plays the level from set-up until it finishes, fails or times out, and prints one JSON line
-// with the outcome. Returns the process exit code: 0 for a run that ended (whatever its
-// result), 1 for input that could not be used, 3 for a verification that failed.
+// with the outcome (for an online run also its game session, whether the upload was saved and
+// the places it reached). Scripted actions may lead from a scene without a run into a level;
+// without a level the scene ends a second after the last action, or after the frames asked.
+// Returns the process exit code: 0 for a run that ended (whatever its result), 1 for input
+// that could not be used or a scripted action that failed, 3 for a verification that failed.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace Orbvale

@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/net/RuntimeWebClient.h"
+#include "engine/net/WebClient.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TapTarget.h"
 #include "engine/ui/WidgetInput.h"
@@ -165,7 +167,10 @@ std::optional<Engine::ScriptedPress> ScriptedActions::Next(Engine::Runtime& runt
     const ScriptedAction& action = actions[next];
     Engine::Scene& scene = runtime.GetActiveScene();
     if (action.frame && frame < *action.frame) return std::nullopt;
-    if (action.kind != ScriptedAction::Kind::Key && !UsableWidget(scene, action.name)) {
+    // Without a frame an action also waits until no request is on its way, as a UI test tool
+    // waits for the app to be idle: the answer may change what the screen shows.
+    const bool busy = !action.frame && Engine::RuntimeWebClient(runtime).InFlight() > 0;
+    if (busy || (action.kind != ScriptedAction::Kind::Key && !UsableWidget(scene, action.name))) {
         if (action.frame)
             throw std::runtime_error(action.Describe() + ": no widget named \"" + action.name +
                                      "\" that a tap reaches in the scene " + scene.GetName());

@@ -19,8 +19,9 @@ class Scene;
 namespace Orbvale {
 
 // One thing a scripted run does as a player would: press a key, tap a widget or type text into
-// an input field. With a frame it happens in that frame; without one a tap or a text waits
-// until its widget is shown and a tap on it would reach it, as a UI test tool waits.
+// an input field. With a frame it happens in that frame; without one it waits until no request
+// is on its way and, for a tap or a text, until its widget is shown and a tap on it would reach
+// it, as a UI test tool waits.
 struct ScriptedAction {
     enum class Kind { Key, Tap, Type };
 
@@ -73,6 +74,8 @@ public:
 
     bool Empty() const { return actions.empty(); }
     bool Done() const { return next == actions.size(); }
+    // The action due next; null when all are done.
+    const ScriptedAction* Waiting() const { return Done() ? nullptr : &actions[next]; }
 
     // Before frame `frame` (counted from 0): the tap or key press due now, for the caller to
     // deliver; a text due now is typed here. std::runtime_error naming the action when its

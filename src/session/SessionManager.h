@@ -4,13 +4,11 @@
 #include "engine/core/Prefab.h"
 #include "leaderboard/records/GameSession.h"
 #include "session/GameState.h"
-#include "session/OnlineSessionFlow.h"
 #include "session/SessionBase.h"
 #include "session/records/SharedTrackSession.h"
 #include "session/records/TrackSession.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +24,7 @@ class FollowBall;
 class LevelItemData;
 class LocalPlayerInput;
 class MusicPlayer;
+class OnlineSession;
 class UIController;
 
 // Drives one attempt at a level, from the moment its objects exist until the run has ended:
@@ -56,8 +55,8 @@ public:
     // The game state of the process; it survives level loads.
     static inline GameState State = GameState::PreStart;
 
-    // Made when a run qualifies for online play; null (the default) plays every run offline.
-    static inline std::function<std::unique_ptr<OnlineSessionFlow>()> OnlineFlowFactory;
+    SessionManager();
+    ~SessionManager() override;
 
     // The run's clock and score, in seconds of live physics time.
     float GetGameTime() const { return gameTime; }
@@ -70,6 +69,8 @@ public:
     MusicPlayer* GetMusic() const { return music; }
     Engine::Transform* GetStartLocation() const { return startLocation; }
     bool IsOnline() const { return isOnline; }
+    // The online half of a run that qualifies for it; null for a run played offline.
+    const OnlineSession* GetOnlineSession() const { return onlineFlow.get(); }
     void SetOnline(bool value) { isOnline = value; }
 
     // The ball stayed its goal time in the finish area.
@@ -91,7 +92,7 @@ public:
     void MakePlayStage();
     void MakeViewStage(Com::Quarnel::SharedData::SharedTrackSession run);
 
-    // The HUD's offline panel; forwarded to the online flow.
+    // The HUD's offline panel; forwarded to the online half.
     void RetryNetwork();
     void OnTimeoutSetOffline();
 
@@ -107,6 +108,9 @@ private:
     Engine::Routine ShowReplayNotAvailable();
     // Whether the level, the player and the mode allow an online run.
     bool QualifiesForOnline() const;
+    // The clock a game session is started and ended by: the service's, as the online half
+    // counts it on, or the device's.
+    Com::Quarnel::Tallyo::DateTime Now() const;
     // False (with the run not started and a fresh session made) when the game session refuses
     // to start.
     bool StartSessionClock();
@@ -121,7 +125,7 @@ private:
     Com::Quarnel::Tallyo::DTO::GameSession gameSession;
     std::shared_ptr<LevelItemData> levelData;
     std::unique_ptr<SessionBase> session;
-    std::unique_ptr<OnlineSessionFlow> onlineFlow;
+    std::unique_ptr<OnlineSession> onlineFlow;
     bool isOnline = false;
     // Set-up ended early because the advert scene replaces the level.
     bool setUpStopped = false;

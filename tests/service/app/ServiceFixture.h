@@ -57,10 +57,14 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
     return Com::Quarnel::PackrelToolbox::Compression::Compress(ps::Serialize(run));
 }
 
-// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
+// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys;
+// on the test's clock and with two test levels unless it is given another clock and catalogue.
 class RunningService {
 public:
-    RunningService() : adminKeys(1024) {
+    explicit RunningService(const Orbvale::Service::Handlers::Clock* otherClock = nullptr,
+                            std::filesystem::path catalogue = {})
+        : adminKeys(1024), serviceClock(otherClock ? otherClock : &clock) {
+        if (!catalogue.empty()) levels = std::move(catalogue);
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
@@ -72,6 +76,28 @@ public:
     void Restart() {
         Stop();
         Start();
+    }
+
+    // Serves again on the same port after Stop.
+    void Start() {
+        Orbvale::Service::App::ServiceOptions options;
+        options.Port = port;
+        options.DataDirectory = directory.Path() / "data";
+        options.Levels = levels;
+        options.MailOutbox = directory.Path() / "outbox";
+        options.AdminKey = directory.Path() / "admin.key";
+        options.AdminClientKey = directory.Path() / "admin-client.pub";
+        options.WorkerThreads = 8;
+        service = std::make_unique<Orbvale::Service::App::Service>(options, *serviceClock);
+        port = service->Bind();
+        serving = std::thread([this] { service->Serve(); });
+    }
+
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
     }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
@@ -111,30 +137,11 @@ private:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    void Start() {
-        Orbvale::Service::App::ServiceOptions options;
-        options.Port = port;
-        options.DataDirectory = directory.Path() / "data";
-        options.Levels = directory.Path() / "levels";
-        options.MailOutbox = directory.Path() / "outbox";
-        options.AdminKey = directory.Path() / "admin.key";
-        options.AdminClientKey = directory.Path() / "admin-client.pub";
-        options.WorkerThreads = 8;
-        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
-        port = service->Bind();
-        serving = std::thread([this] { service->Serve(); });
-    }
-
-    void Stop() {
-        if (!service) return;
-        service->Stop();
-        serving.join();
-        service.reset();
-    }
-
     Engine::Testing::TemporaryFolder directory;
     Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
     TestClock clock;
+    const Orbvale::Service::Handlers::Clock* serviceClock;
+    std::filesystem::path levels = directory.Path() / "levels";
     int port = 0;
     std::unique_ptr<Orbvale::Service::App::Service> service;
     std::thread serving;
