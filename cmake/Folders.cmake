@@ -11,3 +11,27 @@ function(orbvale_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# orbvale_expose(<target>)
+# The target, and every target that links it, include its headers as "<folder>/<path>", where
+# <folder> is its top folder under src/ (engine, run, ball, ...) or service/. The include path is
+# a build-tree folder that holds only a link to that one folder, so a header of a folder the
+# target does not link does not resolve. scripts/check-layering keeps the finer rules.
+function(orbvale_expose target)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" ";" parts ${relative})
+  list(GET parts 0 top)
+  if(top STREQUAL "src")
+    list(GET parts 1 folder)
+    set(source ${PROJECT_SOURCE_DIR}/src/${folder})
+  else()
+    set(folder ${top})
+    set(source ${PROJECT_SOURCE_DIR}/${top})
+  endif()
+  set(view ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT IS_SYMLINK ${view}/${folder})
+    file(MAKE_DIRECTORY ${view})
+    file(CREATE_LINK ${source} ${view}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${view})
+endfunction()
