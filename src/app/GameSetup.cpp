@@ -9,7 +9,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/InstallUi.h"
 #include "session/SessionComponents.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 #include "track/TrackComponents.h"
 #include "ui/AdController.h"
 #include "ui/HudComponents.h"

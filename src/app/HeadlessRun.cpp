@@ -14,10 +14,10 @@
 #include "engine/net/RuntimeWebClient.h"
 #include "engine/net/WebClient.h"
 #include "engine/ui/Canvas.h"
+#include "run/SharedGameData.h"
 #include "session/OnlineSession.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/serialization/Serialization.h"
 #include "ui/UIController.h"
@@ -163,7 +163,7 @@ int Play(const HeadlessOptions& options) {
         } else {
             // The restart after a fall, or a view leaving, ends the run too.
             if (&scene != level.scene) break;
-            const GameState state = SessionManager::State;
+            const GameState state = GameRun::State;
             const OnlineSession* online = level.session->GetOnlineSession();
             if (state == GameState::GameFail) break;
             if (state == GameState::GameFinish && (!online || online->IsUploadSettled())) break;
@@ -198,7 +198,7 @@ int Play(const HeadlessOptions& options) {
         throw std::runtime_error("the level was left before its run ended");
 
     SessionManager& session = *level.session;
-    const GameState state = SessionManager::State;
+    const GameState state = GameRun::State;
     const Engine::Vector3 position = session.GetBall()->GetTransform().GetPosition();
     nlohmann::json line = {{"scene", level.scene->GetName()},
                            {"result", ResultName(state)},
@@ -229,8 +229,10 @@ int Play(const HeadlessOptions& options) {
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
-    if ((options.tiltFile || options.keyFile) && options.frameTime != 0.02) {
-        spdlog::error("scripted input needs one fixed step per frame (--frame-time 0.02)");
+    if ((options.tiltFile || options.keyFile) &&
+        options.frameTime != Engine::Time::FixedStepSeconds) {
+        spdlog::error("scripted input needs one fixed step per frame (--frame-time {})",
+                      Engine::Time::FixedStepSeconds);
         return 1;
     }
     if (options.keyFile && options.controls != "keyboard") {

@@ -7,13 +7,14 @@
 #include "leaderboard/records/PublicGameSessionKeys.h"
 #include "session/SessionBase.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
-#include "session/records/FrameLimit.h"
-#include "session/records/SharedTrackSession.h"
+#include "run/SharedGameData.h"
+#include "run/records/FrameLimit.h"
+#include "run/records/SharedTrackSession.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/crypto/Encryption.h"
 #include "toolbox/serialization/Serialization.h"
 #include "ui/UIController.h"
+#include "run/SceneNames.h"
 
 #include <spdlog/spdlog.h>
 
@@ -148,7 +149,7 @@ void OnlineSession::OnNoAnswer() {
 void OnlineSession::OnResponseVersion(std::int32_t version) {
     if (!Answered(Step::Version)) return;
     if (version != SessionManager::Version) {
-        manager.GetRuntime().LoadScene("WrongVersion");
+        manager.GetRuntime().LoadScene(SceneNames::WrongVersion);
         return;
     }
     manager.SetOnline(true);
@@ -258,8 +259,8 @@ Engine::Routine OnlineSession::FinishAfterResultSaved() {
     UIController* ui = manager.GetUI();
     while (ui && !ui->IsResultSaved())
         co_await Engine::WaitForSeconds{UIController::SaveStepSeconds};
-    if (SessionManager::State == GameState::SavingRecord)
-        SessionManager::State = GameState::GameFinish;
+    if (GameRun::State == GameState::SavingRecord)
+        GameRun::State = GameState::GameFinish;
 }
 
 void OnlineSession::OnSessionRefused() {
@@ -269,7 +270,7 @@ void OnlineSession::OnSessionRefused() {
 
 void OnlineSession::RetryNetwork() {
     if (offline || pending.IsOutstanding()) return;
-    switch (SessionManager::State) {
+    switch (GameRun::State) {
         case GameState::PreStart:
             Send(Step::Version);
             break;
@@ -289,7 +290,7 @@ void OnlineSession::OnTimeoutSetOffline() {
     manager.SetOnline(false);
     // Replies still on their way reach nobody.
     subscriptions.clear();
-    switch (SessionManager::State) {
+    switch (GameRun::State) {
         case GameState::PreStart:
             manager.StartOfflineGame();
             break;

@@ -16,7 +16,7 @@
 #include "leaderboard/records/ResponseStartNewGameSessionMessage.h"
 #include "session/OnlineSession.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 #include "toolbox/serialization/Serialization.h"
 #include "ui/UIController.h"
 
@@ -66,8 +66,8 @@ protected:
     // more than the run's time so that the score fits it.
     void PlayToTheFinish(ServiceTests::RunningService* service) {
         PlayShippedRunUntil("Level1",
-                            [] { return SessionManager::State == GameState::SavingRecord; });
-        ASSERT_EQ(SessionManager::State, GameState::SavingRecord);
+                            [] { return GameRun::State == GameState::SavingRecord; });
+        ASSERT_EQ(GameRun::State, GameState::SavingRecord);
         ASSERT_TRUE(Session().IsOnline());
         if (service) service->Clock().Advance(std::chrono::minutes(5));
     }
@@ -119,12 +119,12 @@ TEST_F(OnlineSessionTest, WithoutTheServiceWhileSavingRetryUploadsTheRunOnceItIs
     service.Stop();
 
     RunUntilOnline([&] { return OfflinePanelShown(); });
-    EXPECT_EQ(SessionManager::State, GameState::SavingRecord) << "not finished while unsaved";
+    EXPECT_EQ(GameRun::State, GameState::SavingRecord) << "not finished while unsaved";
     service.Start();
     Tap("RetryButton");
     const OnlineSession& online = *Session().GetOnlineSession();
     RunUntilOnline(
-        [&] { return SessionManager::State == GameState::GameFinish && online.IsUploadSettled(); });
+        [&] { return GameRun::State == GameState::GameFinish && online.IsUploadSettled(); });
     EXPECT_EQ(online.GetUploadSaved(), std::optional<bool>(true));
     ASSERT_TRUE(Hud().responseCanSendSessionMessageArgs);
     EXPECT_EQ(Hud().responseCanSendSessionMessageArgs->Places(), (Tallyo::Bytes{1, 1}));
@@ -139,7 +139,7 @@ TEST_F(OnlineSessionTest, GoingOnOfflineWhileSavingFinishesWithoutAnUpload) {
 
     RunUntilOnline([&] { return OfflinePanelShown(); });
     Tap("PlayOfflineButton");
-    RunUntilOnline([&] { return SessionManager::State == GameState::GameFinish; });
+    RunUntilOnline([&] { return GameRun::State == GameState::GameFinish; });
     EXPECT_FALSE(Session().IsOnline());
     EXPECT_TRUE(Session().GetOnlineSession()->IsUploadSettled());
     EXPECT_FALSE(Session().GetOnlineSession()->GetUploadSaved());
@@ -193,7 +193,7 @@ TEST_F(OnlineSessionTest, ARefusedSaveIsSentAgainThreeTimes) {
     for (const ReceivedRequest& request : service.Received())
         saves += request.Envelope.Type == RequestType::SaveGameSession;
     EXPECT_EQ(saves, 1 + OnlineSession::MaxSaveResends);
-    RunUntilOnline([&] { return SessionManager::State == GameState::GameFinish; });
+    RunUntilOnline([&] { return GameRun::State == GameState::GameFinish; });
     EXPECT_EQ(Hud().responseCanSendSessionMessageArgs->Places(), (Tallyo::Bytes{3, 1}));
 }
 

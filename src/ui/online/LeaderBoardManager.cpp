@@ -1,7 +1,7 @@
 #include "ui/online/LeaderBoardManager.h"
 
 #include "data/CurrentPlayer.h"
-#include "data/StoreKeys.h"
+#include "run/StoreKeys.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -11,6 +11,7 @@
 #include "leaderboard/controller/NetworkController.h"
 #include "leaderboard/records/PlayerRules.h"
 #include "ui/Localization.h"
+#include "run/SceneNames.h"
 
 #include <spdlog/spdlog.h>
 
@@ -250,15 +251,15 @@ void LeaderBoardManager::ChangeEmail() {
 }
 
 void LeaderBoardManager::GoToMainMenu() {
-    GetRuntime().LoadScene("Main");
+    GetRuntime().LoadScene(SceneNames::Main);
 }
 
 void LeaderBoardManager::Play() {
-    GetRuntime().LoadScene("Start");
+    GetRuntime().LoadScene(SceneNames::Start);
 }
 
 void LeaderBoardManager::OnResponseVersion(std::int32_t version) {
-    if (version != Tallyo::TallyoApi::ProtocolVersion) GetRuntime().LoadScene("WrongVersion");
+    if (version != Tallyo::TallyoApi::ProtocolVersion) GetRuntime().LoadScene(SceneNames::WrongVersion);
 }
 
 void LeaderBoardManager::OnNetworkTimeout() {

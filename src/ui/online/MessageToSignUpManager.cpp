@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
+#include "run/SceneNames.h"
 
 namespace Orbvale {
 
@@ -12,11 +13,11 @@ void MessageToSignUpManager::Register(Engine::ComponentRegistry& registry) {
 }
 
 void MessageToSignUpManager::OpenNextRace() {
-    GetRuntime().LoadScene("Start");
+    GetRuntime().LoadScene(SceneNames::Start);
 }
 
 void MessageToSignUpManager::OpenCreatePlayer() {
-    GetRuntime().LoadScene("CreatePlayer");
+    GetRuntime().LoadScene(SceneNames::CreatePlayer);
 }
 
 }  // namespace Orbvale

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 
 #include <fmt/format.h>
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "run/SceneNames.h"
 
 namespace Orbvale {
 
@@ -25,11 +26,11 @@ void SelectHighScoreLevelManager::LeaveTo(const char* sceneName) {
 }
 
 void SelectHighScoreLevelManager::OpenMainMenu() {
-    LeaveTo("Main");
+    LeaveTo(SceneNames::Main);
 }
 
 void SelectHighScoreLevelManager::OpenCreatePlayer() {
-    LeaveTo("CreatePlayer");
+    LeaveTo(SceneNames::CreatePlayer);
 }
 
 }  // namespace Orbvale

@@ -7,9 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "leaderboard/controller/NetworkController.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 #include "ui/Localization.h"
 #include "ui/online/PopulateRecordView.h"
+#include "run/SceneNames.h"
 
 #include <spdlog/spdlog.h>
 
@@ -49,7 +50,7 @@ void TopScoreManager::Start() {
         networkController->ClientURL(), networkController->WebRequestTimeOutInMilliseconds,
         *networkController);
     versionReply = versionCheck->OnResponseVersion.Subscribe([this](std::int32_t version) {
-        if (version != Tallyo::TallyoApi::ProtocolVersion) GetRuntime().LoadScene("WrongVersion");
+        if (version != Tallyo::TallyoApi::ProtocolVersion) GetRuntime().LoadScene(SceneNames::WrongVersion);
     });
     versionCheck->RequestVersion();
     if (const auto& onlinePlayer = CurrentPlayer::PlayerInfo().OnlinePlayer)
@@ -119,7 +120,7 @@ void TopScoreManager::CloseCalender() {
 
 void TopScoreManager::ChooseLevel() {
     GetTime().SetTimeScale(1.0f);
-    GetRuntime().LoadScene("SelectHighScoreLevel");
+    GetRuntime().LoadScene(SceneNames::SelectHighScoreLevel);
 }
 
 }  // namespace Orbvale
