@@ -50,6 +50,9 @@ void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options) {
         ->check(CLI::ExistingFile);
     app.add_option("--verify", options.verifyFile, "Check a recording's positions step by step")
         ->check(CLI::ExistingFile);
+    app.add_flag("--real-time", options.realTime,
+                 "Let each frame take its frame time on the wall clock, as a played run does (a "
+                 "leaderboard refuses a score shorter than the time the run took)");
     app.add_option("--timeout", options.timeoutSeconds, "Game seconds before a run times out")
         ->check(CLI::Range(1.0, 86400.0));
 }
@@ -148,6 +151,7 @@ int Play(const HeadlessOptions& options) {
     // and its upload are done. A scene without a run ends after its frames, or a second after
     // the last scripted action once no request is on its way.
     const long maxFrames = static_cast<long>(options.timeoutSeconds / options.frameTime) + 1;
+    const auto started = std::chrono::steady_clock::now();
     long frame = 0;
     for (; frame < maxFrames; ++frame) {
         Engine::Scene& scene = runtime.GetActiveScene();
@@ -174,7 +178,13 @@ int Play(const HeadlessOptions& options) {
         if (scripted) scripted->BeforeFrame(runtime);
         // Game time runs on while the leaderboard answers; a real pause keeps that to a
         // few game seconds for a reply that takes a few milliseconds.
-        if (web.InFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (options.realTime) {
+            std::this_thread::sleep_until(
+                started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.frameTime * frame)));
+        } else if (web.InFlight() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         runtime.RunFrame(options.frameTime);
         if (level.scene && !level.schemeChosen && options.controls == "keyboard") {
             // After the level's first frame, so that the input's own scheme choice has run.

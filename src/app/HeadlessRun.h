@@ -31,12 +31,14 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> verifyFile;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
+    // Each frame waits for its frame time to pass on the wall clock, as a played run does.
+    bool realTime = false;
     // Keys, taps and texts, as in a window.
     std::vector<ScriptedAction> actions;
 };
 
-// Adds --controls, --keys, --record, --replay, --verify and --timeout (the tilt file and the
-// frame time are shared with the window's options).
+// Adds --controls, --keys, --record, --replay, --verify, --real-time and --timeout (the tilt file
+// and the frame time are shared with the window's options).
 void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
 
 // Plays the level from set-up until it finishes, fails or times out, and prints one JSON line
