@@ -166,6 +166,11 @@ std::optional<Engine::ScriptedPress> ScriptedActions::Next(Engine::Runtime& runt
     if (Done()) return std::nullopt;
     const ScriptedAction& action = actions[next];
     Engine::Scene& scene = runtime.GetActiveScene();
+    // A scene just loaded has not started yet: what its start sends or shows comes first.
+    if (&scene != lastScene) {
+        lastScene = &scene;
+        if (!action.frame) return std::nullopt;
+    }
     if (action.frame && frame < *action.frame) return std::nullopt;
     // Without a frame an action also waits until no request is on its way, as a UI test tool
     // waits for the app to be idle: the answer may change what the screen shows.

@@ -19,9 +19,9 @@ class Scene;
 namespace Orbvale {
 
 // One thing a scripted run does as a player would: press a key, tap a widget or type text into
-// an input field. With a frame it happens in that frame; without one it waits until no request
-// is on its way and, for a tap or a text, until its widget is shown and a tap on it would reach
-// it, as a UI test tool waits.
+// an input field. With a frame it happens in that frame; without one it waits until a scene
+// just loaded has started, no request is on its way and, for a tap or a text, its widget is
+// shown where a tap on it would reach it, as a UI test tool waits.
 struct ScriptedAction {
     enum class Kind { Key, Tap, Type };
 
@@ -87,6 +87,7 @@ public:
 private:
     std::vector<ScriptedAction> actions;
     std::size_t next = 0;
+    const Engine::Scene* lastScene = nullptr;
     std::optional<std::chrono::steady_clock::time_point> waitingSince;
     float lastActionTime = 0.0f;
 };

@@ -227,14 +227,10 @@ void OnlineSession::OnResponseCanSendSessionMessage(
         copy.Data = manager.GetSession()->GetTrackData();
         upload = std::move(copy);
         savePermission = *args.SavePermission();
-        SendSave();
+        Send(Step::Save);
     }
     if (UIController* ui = manager.GetUI()) ui->SetOnlineSuccessPanel(args);
     manager.StartRoutine(FinishAfterResultSaved());
-}
-
-void OnlineSession::SendSave() {
-    Send(Step::Save);
 }
 
 void OnlineSession::OnResponseSavedGameSessionMessage(
@@ -252,7 +248,7 @@ void OnlineSession::OnResponseSavedGameSessionMessage(
         return;
     }
     ++sendFails;
-    SendSave();
+    Send(Step::Save);
 }
 
 Engine::Routine OnlineSession::FinishAfterResultSaved() {
@@ -279,7 +275,7 @@ void OnlineSession::RetryNetwork() {
             break;
         default:
             // The permission is for one save, so sending the same save again is harmless.
-            if (lostStep == Step::Save) SendSave();
+            if (lostStep == Step::Save) Send(Step::Save);
             break;
     }
 }

@@ -64,7 +64,6 @@ private:
 
     void Send(Step step);
     void PlayOnline();
-    void SendSave();
     // The answer to the request under way has come; false for a stale one.
     bool Answered(Step step);
     void OnNoAnswer();
