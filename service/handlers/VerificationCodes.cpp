@@ -1,8 +1,8 @@
 #include "service/handlers/VerificationCodes.h"
 
 #include <fmt/format.h>
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <spdlog/spdlog.h>
 
 #include <stdexcept>
 
@@ -29,8 +29,15 @@ std::string RandomCode() {
 
 VerificationCodes::VerificationCodes(Storage::LeaderboardStore& codeStore,
                                      const Keys::StorageSecret& keys, Mail::Mailer& outgoing,
+                                     Mail::SendingLimit& limit,
+                                     const Storage::LeaderboardStore::CodeTryLimits& tries,
                                      const Clock& time)
-    : store(codeStore), secret(keys), mailer(outgoing), clock(time) {}
+    : store(codeStore),
+      secret(keys),
+      mailer(outgoing),
+      sendingLimit(limit),
+      tryLimits(tries),
+      clock(time) {}
 
 VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId) const {
     Issued issued;
@@ -39,6 +46,10 @@ VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId
     issued.Stored = {playerId, secret.DigestCode(playerId.ToByteArray(), issued.Code), now,
                      now + Validity, 0};
     return issued;
+}
+
+bool VerificationCodes::ReserveMail(const std::string& email) const {
+    return sendingLimit.TryReserve(email, clock.Now());
 }
 
 void VerificationCodes::Mail(const std::string& email, const std::string& code) const {
@@ -53,22 +64,19 @@ void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
         live && clock.Now() - live->IssuedAt < ResendInterval) {
         return;
     }
+    if (!ReserveMail(player.Email)) {
+        spdlog::warn("no code mailed: the sending limit is reached for a player's address");
+        return;
+    }
     const Issued issued = Issue(player.Id);
     store.PutCode(issued.Stored);
     Mail(player.Email, issued.Code);
 }
 
 bool VerificationCodes::Verify(const Storage::StoredPlayer& player, std::string_view code) const {
-    const auto live = store.FindCode(player.Id);
-    if (!live || clock.Now() >= live->ExpiresAt || live->WrongTries >= MaxWrongTries) {
-        return false;
-    }
     const Storage::StoredCode::Digest offered = secret.DigestCode(player.Id.ToByteArray(), code);
-    if (CRYPTO_memcmp(offered.data(), live->CodeDigest.data(), offered.size()) != 0) {
-        store.CountWrongTry(player.Id, live->CodeDigest);
-        return false;
-    }
-    return store.ConsumeCode(player.Id, live->CodeDigest, clock.Now());
+    return store.TryCode(player.Id, offered, clock.Now(), tryLimits) ==
+           Storage::LeaderboardStore::CodeTry::Accepted;
 }
 
 }  // namespace Orbvale::Service::Handlers

@@ -47,7 +47,8 @@ TEST_F(Registration, RegisterVerifyAndSignInAgainFromASecondDevice) {
     EXPECT_EQ(Verify(phone, "ada@example.org", codes[0])->Error(), ErrorType::InvalidKey);
 
     // A second device knows only the address: the service mails it a code to sign in with,
-    // and no second one within the minute.
+    // and no second one within the minute (nor within a minute of the first).
+    service.Clock().Advance(std::chrono::minutes(1));
     Device tablet(service);
     EXPECT_TRUE(Exists(tablet, "ada@example.org"));
     EXPECT_TRUE(Exists(tablet, "ada@example.org"));
