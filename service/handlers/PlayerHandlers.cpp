@@ -66,7 +66,7 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
     if (!budgets.TakeRegistration(context.IpAddress)) {
         throw Overloaded("too many registrations from one address");
     }
-    if (!codes.ReserveMail(email)) throw Overloaded("the sending limit is reached");
+    if (!codes.MayMail(email)) throw Overloaded("the sending limit is reached");
     const VerificationCodes::Issued code = codes.Issue(player.Id);
     // The store checks both again: another request may have taken them in the meantime.
     switch (store.AddPlayer(player, nameKey, code.Stored)) {

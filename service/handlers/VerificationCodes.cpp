@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <openssl/rand.h>
-#include <spdlog/spdlog.h>
 
 #include <stdexcept>
 
@@ -48,11 +47,16 @@ VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId
     return issued;
 }
 
-bool VerificationCodes::ReserveMail(const std::string& email) const {
-    return sendingLimit.TryReserve(email, clock.Now());
+bool VerificationCodes::MayMail(const std::string& email) const {
+    return sendingLimit.Allows(email, clock.Now());
 }
 
 void VerificationCodes::Mail(const std::string& email, const std::string& code) const {
+    sendingLimit.Count(email, clock.Now());
+    Send(email, code);
+}
+
+void VerificationCodes::Send(const std::string& email, const std::string& code) const {
     mailer.Send({email, "Your Orbvale verification code",
                  "Your Orbvale verification code is " + code +
                      ".\n\nType it into the game within 30 minutes to sign in. If you did not "
@@ -64,13 +68,10 @@ void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
         live && clock.Now() - live->IssuedAt < ResendInterval) {
         return;
     }
-    if (!ReserveMail(player.Email)) {
-        spdlog::warn("no code mailed: the sending limit is reached for a player's address");
-        return;
-    }
+    if (!sendingLimit.TryReserve(player.Email, clock.Now())) return;
     const Issued issued = Issue(player.Id);
     store.PutCode(issued.Stored);
-    Mail(player.Email, issued.Code);
+    Send(player.Email, issued.Code);
 }
 
 bool VerificationCodes::Verify(const Storage::StoredPlayer& player, std::string_view code) const {

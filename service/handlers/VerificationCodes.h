@@ -32,10 +32,9 @@ public:
     };
     // A new code for the player, not yet stored nor sent.
     Issued Issue(const Storage::Guid& playerId) const;
-    // False when the sending limit lets no more mail go to the address now; true, counting it,
-    // when a code may be mailed there.
-    bool ReserveMail(const std::string& email) const;
-    // After ReserveMail.
+    // Whether the sending limit lets a code go to the address now.
+    bool MayMail(const std::string& email) const;
+    // Mails the code, counting it against the sending limit.
     void Mail(const std::string& email, const std::string& code) const;
 
     // Stores and mails a new code, unless the live one is younger than ResendInterval or the
@@ -46,6 +45,8 @@ public:
     bool Verify(const Storage::StoredPlayer& player, std::string_view code) const;
 
 private:
+    void Send(const std::string& email, const std::string& code) const;
+
     Storage::LeaderboardStore& store;
     const Keys::StorageSecret& secret;
     Mail::Mailer& mailer;

@@ -16,8 +16,7 @@ void SendingLimit::DropOlderThanAnHour(Times& times, DateTime now) {
     while (!times.empty() && times.front() <= now.Ticks() - HourTicks) times.pop_front();
 }
 
-bool SendingLimit::TryReserve(const std::string& address, DateTime now) {
-    const std::lock_guard lock(mutex);
+bool SendingLimit::AllowsLocked(const std::string& address, DateTime now) {
     DropOlderThanAnHour(all, now);
     if (all.size() >= settings.PerHour) return false;
     // The addresses mailed within the hour are at most PerHour: the map stays that small.
@@ -27,13 +26,29 @@ bool SendingLimit::TryReserve(const std::string& address, DateTime now) {
             entry = entry->second.empty() ? byAddress.erase(entry) : std::next(entry);
         }
     }
-    Times& times = byAddress[address];
+    const auto found = byAddress.find(address);
+    if (found == byAddress.end()) return true;
+    Times& times = found->second;
     DropOlderThanAnHour(times, now);
-    if (times.size() >= settings.PerAddressPerHour) return false;
-    if (!times.empty() && now.Ticks() - times.back() < settings.PerAddressInterval.count()) {
-        return false;
-    }
-    times.push_back(now.Ticks());
+    return times.size() < settings.PerAddressPerHour &&
+           (times.empty() || now.Ticks() - times.back() >= settings.PerAddressInterval.count());
+}
+
+bool SendingLimit::Allows(const std::string& address, DateTime now) {
+    const std::lock_guard lock(mutex);
+    return AllowsLocked(address, now);
+}
+
+void SendingLimit::Count(const std::string& address, DateTime now) {
+    const std::lock_guard lock(mutex);
+    byAddress[address].push_back(now.Ticks());
+    all.push_back(now.Ticks());
+}
+
+bool SendingLimit::TryReserve(const std::string& address, DateTime now) {
+    const std::lock_guard lock(mutex);
+    if (!AllowsLocked(address, now)) return false;
+    byAddress[address].push_back(now.Ticks());
     all.push_back(now.Ticks());
     return true;
 }

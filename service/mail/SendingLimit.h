@@ -27,10 +27,15 @@ public:
 
     explicit SendingLimit(Settings settings);
 
-    // True, counting the message, when one more may go to the address at now.
+    // Whether one more message may go to the address at now.
+    bool Allows(const std::string& address, DateTime now);
+    // Counts a message sent to the address at now.
+    void Count(const std::string& address, DateTime now);
+    // Allows and Count as one step.
     bool TryReserve(const std::string& address, DateTime now);
 
 private:
+    bool AllowsLocked(const std::string& address, DateTime now);
     // Sending times within the last hour, oldest first.
     using Times = std::deque<std::int64_t>;
     static void DropOlderThanAnHour(Times& times, DateTime now);
