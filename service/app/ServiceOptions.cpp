@@ -86,7 +86,8 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     count("--max-connections", options.MaxConnections, "open connections in all");
     count("--max-connections-per-address", options.MaxConnectionsPerAddress,
           "open connections from one peer address");
-    auto timeoutSeconds = std::chrono::duration_cast<std::chrono::seconds>(options.RequestTimeout).count();
+    auto timeoutSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(options.RequestTimeout).count();
     count("--request-timeout", timeoutSeconds,
           "seconds a connection has to deliver a whole request");
     count("--key-pair-threads", options.KeyPairThreads, "threads making connection key pairs");

@@ -8,15 +8,16 @@ KeyedBudget::KeyedBudget(Rule budgetRule, std::size_t keys) : rule(budgetRule), 
 
 double KeyedBudget::Refilled(const Bucket& bucket, DateTime now) const {
     // A clock set back refills nothing rather than draining the bucket.
-    const double elapsed = static_cast<double>(std::max<std::int64_t>(
-        0, now.Ticks() - bucket.UpdatedTicks));
+    const double elapsed =
+        static_cast<double>(std::max<std::int64_t>(0, now.Ticks() - bucket.UpdatedTicks));
     const double perTick = rule.Burst / static_cast<double>(rule.Period.count());
     return std::min(rule.Burst, bucket.Tokens + elapsed * perTick);
 }
 
 void KeyedBudget::ForgetFullBuckets(DateTime now) {
     // A full bucket holds nothing a new one would not.
-    std::erase_if(buckets, [&](const auto& entry) { return Refilled(entry.second, now) >= rule.Burst; });
+    std::erase_if(buckets,
+                  [&](const auto& entry) { return Refilled(entry.second, now) >= rule.Burst; });
 }
 
 bool KeyedBudget::TryTake(const std::string& key, DateTime now, double cost) {

@@ -31,7 +31,8 @@ public:
     public:
         DecryptionSlot() = default;
         explicit DecryptionSlot(std::counting_semaphore<>* slots) : slots(slots) {}
-        DecryptionSlot(DecryptionSlot&& other) noexcept : slots(std::exchange(other.slots, nullptr)) {}
+        DecryptionSlot(DecryptionSlot&& other) noexcept
+            : slots(std::exchange(other.slots, nullptr)) {}
         DecryptionSlot& operator=(DecryptionSlot&& other) noexcept {
             if (this != &other) {
                 Release();

@@ -57,8 +57,9 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
     Storage::StoredPlayer player{
         Storage::Guid::NewGuid(), userName, email, clock.Now(), clock.Now(), false, std::nullopt};
     if (!referredBy.empty()) {
-        const auto referrer =
-            IsUserName(referredBy) ? store.FindPlayerByNameKey(UserNameKey(referredBy)) : std::nullopt;
+        const auto referrer = IsUserName(referredBy)
+                                  ? store.FindPlayerByNameKey(UserNameKey(referredBy))
+                                  : std::nullopt;
         if (!referrer) return Refused(Reply, ErrorType::ReferreralPlayerNotFound);
         player.ReferredBy = referrer->Id;
     }

@@ -80,8 +80,7 @@ sockaddr_storage Resolve(const std::string& host, int port, socklen_t& length) {
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) {
-        throw std::runtime_error("Cannot listen on " + host + ":" + service +
-                                 ": no such address");
+        throw std::runtime_error("Cannot listen on " + host + ":" + service + ": no such address");
     }
     sockaddr_storage address{};
     std::memcpy(&address, found->ai_addr, found->ai_addrlen);
@@ -185,8 +184,8 @@ int HttpFront::Bind(const std::string& host, int port) {
     if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
     const bool tls = !settings.TlsCertificate.empty();
     if (tls) flags |= MHD_USE_TLS;
-    const auto idleSeconds = static_cast<unsigned int>(
-        std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(settings.RequestTimeout).count()));
+    const auto idleSeconds = static_cast<unsigned int>(std::max<long long>(
+        1, std::chrono::ceil<std::chrono::seconds>(settings.RequestTimeout).count()));
 
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&Callbacks::Log), nullptr},
@@ -200,8 +199,8 @@ int HttpFront::Bind(const std::string& host, int port) {
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&Callbacks::Connection), this},
     };
     if (tls) {
-        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0,
-                           const_cast<char*>(settings.TlsCertificate.c_str())});
+        options.push_back(
+            {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(settings.TlsCertificate.c_str())});
         options.push_back(
             {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(settings.TlsKey.c_str())});
     }

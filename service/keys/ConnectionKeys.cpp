@@ -49,7 +49,8 @@ std::optional<ConnectionKeys::NewConnection> ConnectionKeys::Begin(
     std::span<const std::uint8_t> clientPublicKey, const std::string& ipAddress) {
     CheckClientKey(clientPublicKey);
     // A handshake waits a little for a key pair: the pool refills in a few milliseconds.
-    std::optional<std::vector<std::uint8_t>> serverKeys = keyPairs.Take(std::chrono::milliseconds(200));
+    std::optional<std::vector<std::uint8_t>> serverKeys =
+        keyPairs.Take(std::chrono::milliseconds(200));
     if (!serverKeys) return std::nullopt;
     NewConnection connection;
     connection.ToClient = std::make_shared<const Channel>(

@@ -54,7 +54,8 @@ void PrepareSignInTables(SqliteConnection& connection) {
 }
 
 bool IsNameKeyTaken(SqliteConnection& connection, std::string_view nameKey) {
-    const Statement query = connection.Statement("SELECT 1 FROM player_name_keys WHERE name_key = ?1");
+    const Statement query =
+        connection.Statement("SELECT 1 FROM player_name_keys WHERE name_key = ?1");
     query->Bind(1, nameKey);
     return query->Step();
 }

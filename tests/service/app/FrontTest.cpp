@@ -28,7 +28,8 @@ public:
         service.sin_family = AF_INET;
         service.sin_port = htons(static_cast<std::uint16_t>(port));
         inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
-        connected = ::connect(descriptor, reinterpret_cast<sockaddr*>(&service), sizeof service) == 0;
+        connected =
+            ::connect(descriptor, reinterpret_cast<sockaddr*>(&service), sizeof service) == 0;
     }
     ~Socket() { ::close(descriptor); }
     Socket(const Socket&) = delete;
@@ -57,7 +58,8 @@ private:
     bool connected = false;
 };
 
-const std::string SlowHeader = "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n";
+const std::string SlowHeader =
+    "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n";
 
 TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
     RunningService service([](auto& options) {
@@ -67,8 +69,8 @@ TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
     // 64 peers on four addresses, each sending its request a byte at a time.
     std::vector<std::unique_ptr<Socket>> slow;
     for (int peer = 0; peer < 64; ++peer) {
-        slow.push_back(std::make_unique<Socket>("127.0.0." + std::to_string(2 + peer / 16),
-                                                service.Port()));
+        slow.push_back(
+            std::make_unique<Socket>("127.0.0." + std::to_string(2 + peer / 16), service.Port()));
         ASSERT_TRUE(slow.back()->Connected());
     }
     std::atomic<bool> dripping = true;
@@ -130,13 +132,15 @@ TEST(Front, BodiesBeyondWhatTheirRequestCarriesAreRefusedUndecrypted) {
     };
     for (const auto& each : cases) {
         Bytes data;
-        for (std::size_t i = 0; i < each.Blocks; ++i) data.insert(data.end(), block.begin(), block.end());
+        for (std::size_t i = 0; i < each.Blocks; ++i)
+            data.insert(data.end(), block.begin(), block.end());
         const auto reply = phone.SendData(each.Type, data);
         EXPECT_EQ(reply.Status, 200) << each.Case;
         EXPECT_EQ(reply.Error(), ErrorType::InvalidRequest) << each.Case;
     }
-    const auto list = phone.Send(RequestType::GetTopScores,
-                                 ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")));
+    const auto list =
+        phone.Send(RequestType::GetTopScores,
+                   ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")));
     EXPECT_TRUE(list.Succeeded());
 }
 
@@ -144,9 +148,10 @@ TEST(Front, HttpsServesTheSameProtocol) {
     Engine::Testing::TemporaryFolder keys;
     const std::string certificate = (keys.Path() / "cert.pem").string();
     const std::string key = (keys.Path() / "key.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " +
-                             certificate + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + certificate + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     RunningService service([&](auto& options) {
         options.TlsCertificate = certificate;
@@ -157,7 +162,8 @@ TEST(Front, HttpsServesTheSameProtocol) {
     RawClient phone(service, certificate);
     ASSERT_TRUE(phone.Handshake().Succeeded());
     ASSERT_TRUE(phone.Create("ada", "ada@example.org").Succeeded());
-    const auto verified = phone.Verify("ada@example.org", service.CodesMailedTo("ada@example.org").back());
+    const auto verified =
+        phone.Verify("ada@example.org", service.CodesMailedTo("ada@example.org").back());
     EXPECT_TRUE(verified.Succeeded());
     EXPECT_TRUE(phone.Exists("ada@example.org").Succeeded());
 

@@ -69,8 +69,9 @@ public:
                     ps::Serialize(Tallyo::Request::RequestVerifyPlayerMessage(email, code)));
     }
     Reply Create(const std::string& userName, const std::string& email) {
-        return Send(RequestType::CreateNewUser,
-                    ps::Serialize(Tallyo::Request::RequestCreatePlayerMessage(userName, "", email)));
+        return Send(
+            RequestType::CreateNewUser,
+            ps::Serialize(Tallyo::Request::RequestCreatePlayerMessage(userName, "", email)));
     }
     Reply Exists(const std::string& email) {
         return Send(RequestType::DoesPlayerExist, Bytes(email.begin(), email.end()));

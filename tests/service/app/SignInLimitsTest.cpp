@@ -15,7 +15,8 @@ std::int64_t WrongTriesOf(const RunningService& service) {
                     SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* query = nullptr;
     sqlite3_prepare_v2(database, "SELECT wrong_tries FROM verification_codes", -1, &query, nullptr);
-    const std::int64_t tries = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+    const std::int64_t tries =
+        sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
     sqlite3_finalize(query);
     sqlite3_close(database);
     return tries;

@@ -75,13 +75,23 @@ TEST(UserName, LookAlikeNamesShareTheirKey) {
         {"Ada", "ada"},
         {"ADA", "ada"},
         {"\xEF\xBC\xA1\xEF\xBD\x84\xEF\xBD\x81", "ada"},  // full width
-        {"a\xE2\x80\x8B" "da", "ada"},                      // zero-width space
-        {"\xE2\x80\x8F" "ada", "ada"},                      // right-to-left mark
-        {"\xE2\x80\xAE" "ada", "ada"},                      // right-to-left override
+        {"a\xE2\x80\x8B"
+         "da",
+         "ada"},  // zero-width space
+        {"\xE2\x80\x8F"
+         "ada",
+         "ada"},  // right-to-left mark
+        {"\xE2\x80\xAE"
+         "ada",
+         "ada"},  // right-to-left override
         {" ada ", "ada"},
         {"Ada  Lovelace", "ada lovelace"},
-        {"Stra\xC3\x9F" "e", "strasse"},
-        {"\xEF\xAC\x81" "sh", "fish"},  // the fi ligature
+        {"Stra\xC3\x9F"
+         "e",
+         "strasse"},
+        {"\xEF\xAC\x81"
+         "sh",
+         "fish"},  // the fi ligature
     };
     for (const auto& each : cases) EXPECT_EQ(UserNameKey(each.Name), each.Key) << each.Name;
     EXPECT_NE(UserNameKey("ada"), UserNameKey("adb"));

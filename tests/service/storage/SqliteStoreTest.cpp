@@ -108,7 +108,8 @@ TEST_F(SqliteStoreTest, CodeTriesAreCountedPerCodeAndAcrossCodes) {
     store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0});
 
     // The code's own limit: the right code after it is refused, uncompared.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->TryCode(player.Id, wrong, now, limits), CodeTry::Wrong);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store->TryCode(player.Id, wrong, now, limits), CodeTry::Wrong);
     EXPECT_EQ(store->TryCode(player.Id, right, now, limits), CodeTry::Refused);
 
     // A new code gets tries of its own but no new budget: one is left of five this hour.
