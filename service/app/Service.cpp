@@ -50,6 +50,7 @@ Http::HttpFront::Settings FrontSettings(const ServiceOptions& options,
     settings.Threads = options.WorkerThreads;
     settings.MaxConnections = options.MaxConnections;
     settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    settings.NewConnectionsPerAddress = options.NewConnectionsPerAddress;
     settings.RequestTimeout = options.RequestTimeout;
     settings.MaxBodyBytes = router.MaxBodyBytes();
     settings.TlsCertificate = ReadPem(options.TlsCertificate);

@@ -38,6 +38,9 @@ public:
     bool Serve() { return front.Serve(); }
     void Stop() { front.Stop(); }
 
+    // The request path behind the HTTP front, for feeding it bodies directly.
+    const Handlers::RequestRouter& Router() const { return router; }
+
 private:
     const ServiceOptions options;
     Storage::SqliteStore store;

@@ -86,6 +86,8 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     count("--max-connections", options.MaxConnections, "open connections in all");
     count("--max-connections-per-address", options.MaxConnectionsPerAddress,
           "open connections from one peer address");
+    count("--new-connections-per-minute", options.NewConnectionsPerAddress,
+          "connections one peer address may open a minute");
     auto timeoutSeconds =
         std::chrono::duration_cast<std::chrono::seconds>(options.RequestTimeout).count();
     count("--request-timeout", timeoutSeconds,

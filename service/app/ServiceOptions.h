@@ -31,9 +31,10 @@ struct ServiceOptions {
     std::size_t WorkerThreads = 8;
     std::size_t MaxConnections = 4096;
     std::size_t MaxConnectionsPerAddress = 32;
+    std::size_t NewConnectionsPerAddress = 120;
     std::chrono::milliseconds RequestTimeout{10'000};
     // Threads making connection key pairs ahead, and how many they keep ready.
-    std::size_t KeyPairThreads = 1;
+    std::size_t KeyPairThreads = 2;
     std::size_t ReadyKeyPairs = 64;
     Handlers::RequestLimits Limits;
     Mail::SendingLimit::Settings Mail;

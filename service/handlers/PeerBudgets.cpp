@@ -8,10 +8,6 @@
 
 namespace Orbvale::Service::Handlers {
 
-namespace {
-
-// An IPv6 peer usually holds a whole /64: its budget is the prefix's, or it could draw a fresh
-// one from each of its addresses.
 std::string AddressKey(const std::string& ipAddress) {
     in6_addr address{};
     if (inet_pton(AF_INET6, ipAddress.c_str(), &address) != 1) return ipAddress;
@@ -20,6 +16,8 @@ std::string AddressKey(const std::string& ipAddress) {
     inet_ntop(AF_INET6, &address, prefix, sizeof prefix);
     return std::string(prefix) + "/64";
 }
+
+namespace {
 
 std::string ConnectionKey(std::int32_t connectionId) {
     return std::to_string(connectionId);

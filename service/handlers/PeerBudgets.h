@@ -12,6 +12,10 @@
 
 namespace Orbvale::Service::Handlers {
 
+// The key a peer address's budgets are kept under. An IPv6 peer usually holds a whole /64: its
+// budget is the prefix's, or it could draw a fresh one from each of its addresses.
+std::string AddressKey(const std::string& ipAddress);
+
 // What each peer address and each connection may still spend, by the service's limits.
 class PeerBudgets {
 public:

@@ -26,12 +26,9 @@ struct PendingRequest {
     std::vector<std::uint8_t> Body;
 };
 
-std::string PeerOf(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+std::string TextOf(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = {};
-    if (info && info->client_addr) {
-        const sockaddr* address = info->client_addr;
+    if (address) {
         if (address->sa_family == AF_INET) {
             inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
                       sizeof text);
@@ -41,6 +38,12 @@ std::string PeerOf(MHD_Connection* connection) {
         }
     }
     return text[0] ? text : "-";
+}
+
+std::string PeerOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return TextOf(info ? info->client_addr : nullptr);
 }
 
 ConnectionDeadlines::Watched* WatchedOf(MHD_Connection* connection) {
@@ -92,6 +95,18 @@ sockaddr_storage Resolve(const std::string& host, int port, socklen_t& length) {
 }  // namespace
 
 struct HttpFront::Callbacks {
+    static MHD_Result Accept(void* self, const sockaddr* address, socklen_t /*length*/) {
+        auto& front = *static_cast<HttpFront*>(self);
+        const std::string peer = Handlers::AddressKey(TextOf(address));
+        const auto now = Handlers::DateTime::UtcNow();
+        if (front.newConnections.TryTake(peer, now)) return MHD_YES;
+        if (front.refusalNotes.TryTake(peer, now)) {
+            spdlog::warn("http: refusing new connections from {} for a while: more than {} a minute",
+                         peer, front.settings.NewConnectionsPerAddress);
+        }
+        return MHD_NO;
+    }
+
     static MHD_Result Request(void* self, MHD_Connection* connection, const char* url,
                               const char* method, const char* /*version*/, const char* upload,
                               std::size_t* uploadSize, void** requestState) {
@@ -171,7 +186,9 @@ struct HttpFront::Callbacks {
 HttpFront::HttpFront(const Handlers::RequestRouter& requestRouter, Settings frontSettings)
     : router(requestRouter),
       settings(std::move(frontSettings)),
-      deadlines(std::make_unique<ConnectionDeadlines>(settings.RequestTimeout)) {}
+      deadlines(std::make_unique<ConnectionDeadlines>(settings.RequestTimeout)),
+      newConnections({static_cast<double>(settings.NewConnectionsPerAddress), std::chrono::minutes(1)}),
+      refusalNotes({1, std::chrono::minutes(1)}) {}
 
 HttpFront::~HttpFront() {
     if (daemon) MHD_stop_daemon(daemon);
@@ -206,7 +223,7 @@ int HttpFront::Bind(const std::string& host, int port) {
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
 
-    daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Callbacks::Request, this,
+    daemon = MHD_start_daemon(flags, 0, &Callbacks::Accept, this, &Callbacks::Request, this,
                               MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (!daemon) {
         throw std::runtime_error("Cannot listen on " + host + ":" + std::to_string(port) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/handlers/KeyedBudget.h"
 #include "service/handlers/RequestRouter.h"
 
 #include <chrono>
@@ -19,7 +20,8 @@ class ConnectionDeadlines;
 // reply body the whole answer. Event-driven (libmicrohttpd on a few threads), so idle and slow
 // connections hold no thread; each must deliver a whole request within the time-out, a peer
 // address holds a bounded number of them, and a body larger than any request is refused
-// unread. Serves HTTPS when given a certificate. Logs one line per request.
+// unread; an address opening connections faster than a client would has them refused at once,
+// before a byte is read. Serves HTTPS when given a certificate. Logs one line per request.
 class HttpFront {
 public:
     struct Settings {
@@ -27,6 +29,8 @@ public:
         std::size_t Threads = 8;
         std::size_t MaxConnections = 4096;
         std::size_t MaxConnectionsPerAddress = 32;
+        // New connections a minute from one address; a client keeps its connection alive.
+        std::size_t NewConnectionsPerAddress = 120;
         std::chrono::milliseconds RequestTimeout{10'000};
         std::size_t MaxBodyBytes = 4 * 1024 * 1024;
         // PEM texts; both empty for plain HTTP.
@@ -54,6 +58,9 @@ private:
     const Handlers::RequestRouter& router;
     const Settings settings;
     std::unique_ptr<ConnectionDeadlines> deadlines;
+    Handlers::KeyedBudget newConnections;
+    // One line a minute for each address whose connections are refused.
+    Handlers::KeyedBudget refusalNotes;
     MHD_Daemon* daemon = nullptr;
     std::mutex mutex;
     std::condition_variable stopped;
