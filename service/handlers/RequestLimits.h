@@ -16,8 +16,8 @@ struct RequestLimits {
     // The encrypted payload of an upload: the longest recording a run may hold, compressed, in
     // its record.
     std::size_t MaxUploadDataBytes = 3 * 1024 * 1024;
-    // Decryptions of payloads beyond MaxRequestDataBytes at one time; others wait for none of
-    // them and are answered as overload.
+    // Decryptions of payloads beyond MaxRequestDataBytes at one time, so that uploads never take
+    // every thread; one more is answered as overload.
     std::size_t LargeDecryptions = 2;
 
     // Each handshake costs a key pair; each 128-byte block of a request one private RSA

@@ -101,8 +101,9 @@ struct HttpFront::Callbacks {
         const auto now = Handlers::DateTime::UtcNow();
         if (front.newConnections.TryTake(peer, now)) return MHD_YES;
         if (front.refusalNotes.TryTake(peer, now)) {
-            spdlog::warn("http: refusing new connections from {} for a while: more than {} a minute",
-                         peer, front.settings.NewConnectionsPerAddress);
+            spdlog::warn(
+                "http: refusing new connections from {} for a while: more than {} a minute", peer,
+                front.settings.NewConnectionsPerAddress);
         }
         return MHD_NO;
     }
@@ -187,7 +188,8 @@ HttpFront::HttpFront(const Handlers::RequestRouter& requestRouter, Settings fron
     : router(requestRouter),
       settings(std::move(frontSettings)),
       deadlines(std::make_unique<ConnectionDeadlines>(settings.RequestTimeout)),
-      newConnections({static_cast<double>(settings.NewConnectionsPerAddress), std::chrono::minutes(1)}),
+      newConnections(
+          {static_cast<double>(settings.NewConnectionsPerAddress), std::chrono::minutes(1)}),
       refusalNotes({1, std::chrono::minutes(1)}) {}
 
 HttpFront::~HttpFront() {

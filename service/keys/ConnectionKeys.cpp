@@ -49,8 +49,7 @@ std::optional<ConnectionKeys::NewConnection> ConnectionKeys::Begin(
     std::span<const std::uint8_t> clientPublicKey, const std::string& ipAddress) {
     CheckClientKey(clientPublicKey);
     // A handshake waits a little for a key pair: one takes the pool some 13 ms of a core to make.
-    std::optional<std::vector<std::uint8_t>> serverKeys =
-        keyPairs.Take(std::chrono::seconds(1));
+    std::optional<std::vector<std::uint8_t>> serverKeys = keyPairs.Take(std::chrono::seconds(1));
     if (!serverKeys) return std::nullopt;
     NewConnection connection;
     connection.ToClient = std::make_shared<const Channel>(

@@ -44,7 +44,8 @@ private:
 
 void WriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Harness {
@@ -71,12 +72,13 @@ struct Harness {
         options.AdminClientKey = folder / "admin-client.pub";
         service = std::make_unique<Service>(options, clock);
 
-        const auto reply = service->Router().Handle(
-            ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
-                Tallyo::Request::RequestType::StartNewConnectionSession, 0, std::nullopt,
-                channel.GetPublicKey())),
-            "192.0.2.1");
-        const auto envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(reply.Body));
+        const auto reply =
+            service->Router().Handle(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+                                         Tallyo::Request::RequestType::StartNewConnectionSession, 0,
+                                         std::nullopt, channel.GetPublicKey())),
+                                     "192.0.2.1");
+        const auto envelope =
+            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(reply.Body));
         const auto opened =
             ps::Deserialize<Tallyo::MessageData::ResponseStartNewConnectionMessage>(envelope.Data);
         channel.SetRemotePublicKeyInfo(opened.PublicKey);
