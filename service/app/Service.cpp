@@ -78,7 +78,9 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
       listHandlers(store, boards, lists),
       adminHandlers(store, lists),
       router(connections, admin.get(), budgets, {players, runs, listHandlers, adminHandlers}),
-      front(router, FrontSettings(options, router)) {}
+      front(router, FrontSettings(options, router)) {
+    Handlers::KeyOlderUserNames(store);
+}
 
 Service::~Service() = default;
 

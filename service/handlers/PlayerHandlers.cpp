@@ -8,6 +8,8 @@
 #include "service/handlers/EmailAddress.h"
 #include "service/handlers/UserName.h"
 
+#include <spdlog/spdlog.h>
+
 #include <string>
 
 namespace Orbvale::Service::Handlers {
@@ -24,6 +26,15 @@ Tallyo::DTO::Player ToRecord(const Storage::StoredPlayer& player) {
 }
 
 }  // namespace
+
+void KeyOlderUserNames(Storage::LeaderboardStore& store) {
+    for (const auto& [id, name] : store.UserNamesWithoutKey()) {
+        if (!IsUserName(name) || !store.AddNameKey(id, UserNameKey(name))) {
+            spdlog::warn("player {}: the user name looks like another player's; left unkeyed",
+                         id.ToString().substr(0, 8));
+        }
+    }
+}
 
 PlayerHandlers::PlayerHandlers(Storage::LeaderboardStore& players,
                                const VerificationCodes& verification, PeerBudgets& peerBudgets,

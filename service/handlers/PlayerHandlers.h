@@ -11,6 +11,10 @@
 
 namespace Orbvale::Service::Handlers {
 
+// Gives every player stored before user names were kept by their folded key its key; a player
+// whose name looks like another's keeps it, and is logged.
+void KeyOlderUserNames(Storage::LeaderboardStore& store);
+
 // Registration and sign-in: is an address known, create a player, verify a code.
 // Registrations are limited per peer address, code tries per connection and per address;
 // beyond them a registration is Overloaded and a try refused like a wrong code.

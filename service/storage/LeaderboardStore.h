@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orbvale::Service::Storage {
@@ -46,6 +47,10 @@ public:
     // verification code.
     virtual AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
                                       const StoredCode& code) = 0;
+    // Players stored before names were kept by their folded key: ids and user names.
+    virtual std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() = 0;
+    // False, storing nothing, when another player holds the key already.
+    virtual bool AddNameKey(const Guid& playerId, std::string_view nameKey) = 0;
 
     virtual std::optional<StoredCode> FindCode(const Guid& playerId) = 0;
     // Replaces the player's live code; the player's budget of tries carries over.

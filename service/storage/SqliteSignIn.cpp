@@ -78,6 +78,29 @@ std::optional<Guid> FindPlayerIdByNameKey(SqliteConnection& connection, std::str
     return Guid(std::span<const std::uint8_t, Guid::Size>(id.data(), Guid::Size));
 }
 
+std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey(SqliteConnection& connection) {
+    const Statement query = connection.Statement(
+        "SELECT id, user_name FROM players "
+        "WHERE id NOT IN (SELECT player_id FROM player_name_keys)");
+    std::vector<std::pair<Guid, std::string>> names;
+    while (query->Step()) {
+        const Bytes id = query->Blob(0);
+        if (id.size() != Guid::Size) continue;
+        names.emplace_back(Guid(std::span<const std::uint8_t, Guid::Size>(id.data(), Guid::Size)),
+                           query->Text(1));
+    }
+    return names;
+}
+
+bool AddNameKeyIfFree(SqliteConnection& connection, std::string_view nameKey,
+                      const Guid& playerId) {
+    const auto id = playerId.ToByteArray();
+    const Statement insert = connection.Statement(
+        "INSERT OR IGNORE INTO player_name_keys (name_key, player_id) VALUES (?1, ?2)");
+    insert->Bind(1, nameKey).Bind(2, std::span<const std::uint8_t>(id));
+    return insert->Execute() == 1;
+}
+
 LeaderboardStore::CodeTry TryCode(SqliteConnection& connection, const Guid& playerId,
                                   const StoredCode::Digest& offered, DateTime now,
                                   const LeaderboardStore::CodeTryLimits& limits) {

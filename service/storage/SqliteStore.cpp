@@ -162,7 +162,7 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
         }
         insert->Execute();
     }
-    AddNameKey(*database, nameKey, player.Id);
+    Storage::AddNameKey(*database, nameKey, player.Id);
     {
         const Statement insert = database->Statement(
             "INSERT INTO verification_codes (player_id, digest, issued, expires, wrong_tries) "
@@ -176,6 +176,14 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
     }
     transaction.Commit();
     return AddPlayerResult::Added;
+}
+
+std::vector<std::pair<Guid, std::string>> SqliteStore::UserNamesWithoutKey() {
+    return Storage::UserNamesWithoutKey(*pool.Acquire());
+}
+
+bool SqliteStore::AddNameKey(const Guid& playerId, std::string_view nameKey) {
+    return AddNameKeyIfFree(*pool.Acquire(), nameKey, playerId);
 }
 
 std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {

@@ -21,6 +21,8 @@ public:
     std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) override;
     AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
                               const StoredCode& code) override;
+    std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() override;
+    bool AddNameKey(const Guid& playerId, std::string_view nameKey) override;
 
     std::optional<StoredCode> FindCode(const Guid& playerId) override;
     void PutCode(const StoredCode& code) override;

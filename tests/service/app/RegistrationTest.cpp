@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 using namespace ServiceTests;
@@ -111,6 +113,19 @@ TEST_F(Registration, RefusalsCarryTheirErrors) {
     }
     EXPECT_TRUE(Create(phone, std::string(24, 'b'), "ada", "bob@example.org")->Success());
     EXPECT_TRUE(service.CodesMailedTo("bob@example.org").size() == 1);
+}
+
+TEST_F(Registration, NamesStoredBeforeTheyWereFoldedAreKeyedAtStart) {
+    Device phone(service);
+    ASSERT_TRUE(Create(phone, "Ada", "", "ada@example.org")->Success());
+    sqlite3* database = nullptr;
+    sqlite3_open((service.Data() / "data" / "service.sqlite3").c_str(), &database);
+    sqlite3_exec(database, "DELETE FROM player_name_keys", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+
+    service.Restart();
+    Device tablet(service);
+    EXPECT_EQ(Create(tablet, "ADA", "", "bob@example.org")->Error(), ErrorType::UserNameExists);
 }
 
 TEST_F(Registration, CodesExpireAndLockAfterFiveWrongTries) {
