@@ -115,9 +115,15 @@ struct HttpFront::Callbacks {
         auto* request = static_cast<PendingRequest*>(*requestState);
         if (!request) {
             // The headers are in; the body, if any, is still to come.
-            if (std::strcmp(url, Path) != 0) return Answer(connection, 404, {});
+            if (std::strcmp(url, Path) != 0) {
+                spdlog::warn("http: 404 for a path other than {} from {}", Path,
+                             PeerOf(connection));
+                return Answer(connection, 404, {});
+            }
             if (std::strcmp(method, MHD_HTTP_METHOD_PUT) != 0 &&
                 std::strcmp(method, MHD_HTTP_METHOD_POST) != 0) {
+                spdlog::warn("http: 405 for a method other than PUT or POST from {}",
+                             PeerOf(connection));
                 return Answer(connection, 405, {});
             }
             if (const auto length = AnnouncedLength(connection);
