@@ -58,7 +58,11 @@ std::filesystem::path ContentFolder() {
 
 struct OnlineLevel {
     FastClock clock;
-    ServiceTests::RunningService service{&clock, ContentFolder() / "Text" / "levels"};
+    ServiceTests::RunningService service{
+        [](Orbvale::Service::App::ServiceOptions& options) {
+            options.Levels = ContentFolder() / "Text" / "levels";
+        },
+        &clock};
     Com::Quarnel::Tallyo::DTO::Player player;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "orbvale-online-bench";
 

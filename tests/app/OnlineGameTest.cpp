@@ -72,7 +72,11 @@ struct GameExit {
 class OnlineGame : public ::testing::Test {
 protected:
     OnlineGame()
-        : service(&clock, std::filesystem::path(ORBVALE_CONTENT_DIR) / "Text" / "levels") {}
+        : service(
+              [](Orbvale::Service::App::ServiceOptions& options) {
+                  options.Levels = std::filesystem::path(ORBVALE_CONTENT_DIR) / "Text" / "levels";
+              },
+              &clock) {}
 
     // Runs the headless game on a device's data folder and waits for it.
     GameExit Game(const std::filesystem::path& device, std::vector<std::string> arguments) {

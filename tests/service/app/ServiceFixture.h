@@ -57,14 +57,18 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
     return Com::Quarnel::PackrelToolbox::Compression::Compress(ps::Serialize(run));
 }
 
-// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys;
-// on the test's clock and with two test levels unless it is given another clock and catalogue.
+// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys,
+// on the test's clock unless it is given another.
 class RunningService {
 public:
-    explicit RunningService(const Orbvale::Service::Handlers::Clock* otherClock = nullptr,
-                            std::filesystem::path catalogue = {})
-        : adminKeys(1024), serviceClock(otherClock ? otherClock : &clock) {
-        if (!catalogue.empty()) levels = std::move(catalogue);
+    using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
+
+    // configure changes the options before the service starts.
+    explicit RunningService(Configure configure = {},
+                            const Orbvale::Service::Handlers::Clock* otherClock = nullptr)
+        : adminKeys(1024),
+          configureOptions(std::move(configure)),
+          serviceClock(otherClock ? otherClock : &clock) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
@@ -83,11 +87,13 @@ public:
         Orbvale::Service::App::ServiceOptions options;
         options.Port = port;
         options.DataDirectory = directory.Path() / "data";
-        options.Levels = levels;
+        options.Levels = directory.Path() / "levels";
         options.MailOutbox = directory.Path() / "outbox";
         options.AdminKey = directory.Path() / "admin.key";
         options.AdminClientKey = directory.Path() / "admin-client.pub";
-        options.WorkerThreads = 8;
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, *serviceClock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
@@ -100,7 +106,11 @@ public:
         service.reset();
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    std::string Origin() const {
+        return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+    }
+    std::string Url() const { return Origin() + "/Tallyo"; }
+    int Port() const { return port; }
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
@@ -139,10 +149,11 @@ private:
 
     Engine::Testing::TemporaryFolder directory;
     Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    Configure configureOptions;
     TestClock clock;
     const Orbvale::Service::Handlers::Clock* serviceClock;
-    std::filesystem::path levels = directory.Path() / "levels";
     int port = 0;
+    bool tls = false;
     std::unique_ptr<Orbvale::Service::App::Service> service;
     std::thread serving;
 };
