@@ -5,6 +5,7 @@
 # A header listed here must not depend on a macro that only some targets define (GCC then
 # refuses the precompiled header, and -Winvalid-pch turns that into an error): that is why the
 # fmt and spdlog headers, whose linkage macros come with their targets, are not in the list.
+# The fuzz configuration turns them off: its toolbox sources take coverage flags of their own.
 option(ORBVALE_PRECOMPILED_HEADERS "Reuse precompiled standard and third-party headers" ON)
 
 set(ORBVALE_COMMON_HEADERS
