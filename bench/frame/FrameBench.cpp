@@ -1,14 +1,21 @@
-// What a player waits for in a window on a virtual display: the frames of a level in play, and
-// the start-up of the game to its first drawn frame of the "Start" scene.
+// What a player waits for in a window on a virtual display: the frames of every level's run,
+// and the start-up of the game to its first drawn frame of the "Start" scene.
 //
-//   scripts/with-xvfb build/bench/frame_bench
+//   scripts/with-xvfb --screen 1920x1920 build/bench/frame_bench
 //
-// LevelFrame plays a level (the first, and the finale) under its stored tilt run and reports
-// the median and the 99th percentile of 600 frame times (input, fixed steps, updates, drawing
-// and presenting).
+// LevelRun/<level>/<size> plays a level under its stored tilt run (tests/runs) in a window of
+// that size, from the first live step of the run (after the tutorial and the countdown, which
+// are played but not timed) to the end of the run at the finish, and reports over the run's
+// frames (input, fixed steps, updates, drawing and presenting, finished by the GL) the median,
+// the 90th and 99th percentiles and the median of the slowest tenth of the run, which shows
+// whether frames grow slower as the run goes on. Each level gets a fresh game in a fresh
+// window; the process-wide game state is reset before it.
 // StartToFirstFrame times the game's set-up, window, scene load and first frame in this
 // process; ProcessToFirstFrame times a whole `orbvale --scene Start --frames 1` from exec to
 // exit, which bounds the first frame from above (it includes loading the program and closing).
+//
+// --brief (for CI) times one iteration of everything and at most BriefRunFrames frames of
+// each run.
 
 #include "app/GameSetup.h"
 #include "app/RunInput.h"
@@ -16,6 +23,9 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/window/GameWindow.h"
+#include "session/GameState.h"
+#include "session/SessionManager.h"
+#include "session/SharedGameData.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -24,31 +34,57 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Orbvale::GameState;
+using Orbvale::SessionManager;
 
-constexpr int MeasuredFrames = 600;
-// Frames played before measuring: the countdown, so that the ball is rolling.
-constexpr int WarmUpFrames = 150;
+// A scripted run feeds one line of its file per fixed step, so each frame is one step.
 constexpr double FrameTime = 0.02;
+// Frames the tutorial and countdown may take before the run must have started.
+constexpr int MaxPreStartFrames = 3000;
+constexpr int BriefRunFrames = 30;
+constexpr int FirstFrameIterations = 10;
+
+bool brief = false;
+
+struct WindowSize {
+    const char* name;
+    int width;
+    int height;
+};
+// A laptop's window, and a phone's screen held upright.
+constexpr WindowSize Sizes[] = {{"1280x720", 1280, 720}, {"1080x1920", 1080, 1920}};
 
 std::filesystem::path BenchData() {
     return std::filesystem::temp_directory_path() / "orbvale-frame-bench";
 }
 
+// What a level left behind in the process must not reach the next one.
+void ResetProcessState() {
+    SessionManager::State = GameState::PreStart;
+    Orbvale::SharedGameData::Instance().Mode = Orbvale::GameMode::SinglePlayer;
+}
+
 // A game in a window as `orbvale --scene NAME` makes it, without sound, on a scratch data folder.
 class WindowedGame {
 public:
-    explicit WindowedGame(const char* scene)
+    WindowedGame(const std::string& scene, const WindowSize& size)
         : runtime(Engine::RuntimeOptions{ORBVALE_CONTENT_DIR, BenchData()}) {
         Orbvale::InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
-        window = std::make_unique<Engine::GameWindow>(runtime, Engine::GameWindowOptions{});
+        Engine::GameWindowOptions options;
+        options.window.width = size.width;
+        options.window.height = size.height;
+        window = std::make_unique<Engine::GameWindow>(runtime, options);
+        Orbvale::StartAdvertScheduleNow();
         runtime.LoadSceneNow(scene);
     }
     // One frame at the fixed frame time, finished by the GL before it returns.
@@ -72,47 +108,83 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-void LevelFrame(benchmark::State& state, const char* level) {
-    WindowedGame game(level);
-    Orbvale::ScriptedInput run(Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) /
-                                                     (std::string(level) + ".tilt")),
-                               false);
-    const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
-    for (int frame = 0; frame < WarmUpFrames; ++frame) game.Frame();
-
-    std::vector<double> milliseconds;
-    milliseconds.reserve(MeasuredFrames);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        game.Frame();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        milliseconds.push_back(took.count() * 1000.0);
+// The highest median of the run's ten consecutive tenths.
+double SlowestTenth(const std::vector<double>& values) {
+    double slowest = 0.0;
+    for (std::size_t tenth = 0; tenth < 10; ++tenth) {
+        const auto begin = values.begin() + static_cast<long>(values.size() * tenth / 10);
+        const auto end = values.begin() + static_cast<long>(values.size() * (tenth + 1) / 10);
+        if (begin != end) slowest = std::max(slowest, Percentile({begin, end}, 0.5));
     }
-    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
-    state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+    return slowest;
 }
-// The first level and the finale, the longest and busiest course.
-BENCHMARK_CAPTURE(LevelFrame, Level1, "Level1")
-    ->Iterations(MeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LevelFrame, Level12, "Level12")
-    ->Iterations(MeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void LevelRun(benchmark::State& state, const std::string& level, const WindowSize& size) {
+    const std::vector<Orbvale::StepInput> steps = Orbvale::ReadTiltFile(
+        std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt"));
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        ResetProcessState();
+        WindowedGame game(level, size);
+        Orbvale::ScriptedInput run(steps, false);
+        const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
+        for (int frame = 0; SessionManager::State == GameState::PreStart; ++frame) {
+            if (frame == MaxPreStartFrames) {
+                state.SkipWithError("the run did not start");
+                return;
+            }
+            game.Frame();
+        }
+        milliseconds.clear();
+        double seconds = 0.0;
+        while (SessionManager::State == GameState::GameOn &&
+               !(brief && milliseconds.size() == BriefRunFrames)) {
+            const auto start = Clock::now();
+            game.Frame();
+            const std::chrono::duration<double> took = Clock::now() - start;
+            seconds += took.count();
+            milliseconds.push_back(took.count() * 1000.0);
+        }
+        if (SessionManager::State == GameState::GameFail) {
+            state.SkipWithError("the ball fell off");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames"] = static_cast<double>(milliseconds.size());
+    state.counters["median_ms"] = Percentile(milliseconds, 0.5);
+    state.counters["p90_ms"] = Percentile(milliseconds, 0.9);
+    state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
+    state.counters["slowest_tenth_ms"] = SlowestTenth(milliseconds);
+}
+
+// Level1, Level2 ... Level12: the levels that have a stored run, in their order.
+std::vector<std::string> LevelsWithRuns() {
+    const std::regex levelRun("Level([0-9]+)\\.tilt");
+    std::vector<std::pair<int, std::string>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(ORBVALE_RUNS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(name, match, levelRun))
+            found.emplace_back(std::stoi(match[1]), entry.path().stem().string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> levels;
+    for (auto& [number, level] : found) levels.push_back(std::move(level));
+    return levels;
+}
 
 void StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
+        ResetProcessState();
         const auto start = Clock::now();
-        auto game = std::make_unique<WindowedGame>("Start");
+        auto game = std::make_unique<WindowedGame>("Start", Sizes[0]);
         game->Frame();
         const std::chrono::duration<double> took = Clock::now() - start;
         state.SetIterationTime(took.count());
         game.reset();
     }
 }
-BENCHMARK(StartToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ProcessToFirstFrame(benchmark::State& state) {
     const std::filesystem::path data = BenchData();
@@ -135,8 +207,41 @@ void ProcessToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(took.count());
     }
 }
-BENCHMARK(ProcessToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void RegisterBenchmarks() {
+    for (const std::string& level : LevelsWithRuns())
+        for (const WindowSize& size : Sizes)
+            benchmark::RegisterBenchmark(("LevelRun/" + level + "/" + size.name).c_str(),
+                                         [level, &size](benchmark::State& state) {
+                                             LevelRun(state, level, size);
+                                         })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    const int firstFrameIterations = brief ? 1 : FirstFrameIterations;
+    benchmark::RegisterBenchmark("StartToFirstFrame", StartToFirstFrame)
+        ->Iterations(firstFrameIterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ProcessToFirstFrame", ProcessToFirstFrame)
+        ->Iterations(firstFrameIterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our own flag first, so that the library does not refuse it.
+    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "--brief") == 0;
+    });
+    brief = last != argv + argc;
+    argc = static_cast<int>(last - argv);
+    RegisterBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
