@@ -3,8 +3,9 @@
 //
 //   scripts/with-xvfb --screen 1920x1920 build/bench/frame_bench
 //
-// LevelRun/<level>/<size> plays a level under its stored tilt run (tests/runs) in a window of
-// that size, from the first live step of the run (after the tutorial and the countdown, which
+// LevelRun/<level>/<size>/<quality> plays a level under its stored tilt run (tests/runs) in a
+// window of that size at that graphics quality (Auto, what a player gets by default, and
+// High), from the first live step of the run (after the tutorial and the countdown, which
 // are played but not timed) to the end of the run at the finish, and reports over the run's
 // frames (input, fixed steps, updates, drawing and presenting, finished by the GL) the median,
 // the 90th and 99th percentiles and the median of the slowest tenth of the run, which shows
@@ -22,6 +23,8 @@
 #include "app/ScriptedInput.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/display/FrameSettings.h"
+#include "engine/platform/display/GraphicsQuality.h"
 #include "engine/platform/window/GameWindow.h"
 #include "session/GameState.h"
 #include "session/SessionManager.h"
@@ -63,6 +66,8 @@ struct WindowSize {
 };
 // A laptop's window, and a phone's screen held upright.
 constexpr WindowSize Sizes[] = {{"1280x720", 1280, 720}, {"1080x1920", 1080, 1920}};
+constexpr Engine::GraphicsQuality Qualities[] = {Engine::GraphicsQuality::Auto,
+                                                 Engine::GraphicsQuality::High};
 
 std::filesystem::path BenchData() {
     return std::filesystem::temp_directory_path() / "orbvale-frame-bench";
@@ -77,7 +82,8 @@ void ResetProcessState() {
 // A game in a window as `orbvale --scene NAME` makes it, without sound, on a scratch data folder.
 class WindowedGame {
 public:
-    WindowedGame(const std::string& scene, const WindowSize& size)
+    WindowedGame(const std::string& scene, const WindowSize& size,
+                 Engine::GraphicsQuality quality = Engine::GraphicsQuality::Auto)
         : runtime(Engine::RuntimeOptions{ORBVALE_CONTENT_DIR, BenchData()}) {
         Orbvale::InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
         Engine::GameWindowOptions options;
@@ -86,6 +92,9 @@ public:
         window = std::make_unique<Engine::GameWindow>(runtime, options);
         Orbvale::StartAdvertScheduleNow();
         runtime.LoadSceneNow(scene);
+        // After the scene's settings have been read from the store, as the settings screen
+        // would choose it.
+        Engine::FrameSettings::Of(runtime).SetGraphicsQuality(quality);
     }
     // One frame at the fixed frame time, finished by the GL before it returns.
     void Frame() {
@@ -119,13 +128,14 @@ double SlowestTenth(const std::vector<double>& values) {
     return slowest;
 }
 
-void LevelRun(benchmark::State& state, const std::string& level, const WindowSize& size) {
-    const std::vector<Orbvale::StepInput> steps = Orbvale::ReadTiltFile(
-        std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt"));
+void LevelRun(benchmark::State& state, const std::string& level, const WindowSize& size,
+              Engine::GraphicsQuality quality) {
+    const std::vector<Orbvale::StepInput> steps =
+        Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt"));
     std::vector<double> milliseconds;
     for (auto _ : state) {
         ResetProcessState();
-        WindowedGame game(level, size);
+        WindowedGame game(level, size, quality);
         Orbvale::ScriptedInput run(steps, false);
         const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
         for (int frame = 0; SessionManager::State == GameState::PreStart; ++frame) {
@@ -211,13 +221,17 @@ void ProcessToFirstFrame(benchmark::State& state) {
 void RegisterBenchmarks() {
     for (const std::string& level : LevelsWithRuns())
         for (const WindowSize& size : Sizes)
-            benchmark::RegisterBenchmark(("LevelRun/" + level + "/" + size.name).c_str(),
-                                         [level, &size](benchmark::State& state) {
-                                             LevelRun(state, level, size);
-                                         })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            for (const Engine::GraphicsQuality quality : Qualities) {
+                const std::string name = "LevelRun/" + level + "/" + size.name + "/" +
+                                         std::string(Engine::GraphicsQualityName(quality));
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [level, &size, quality](benchmark::State& state) {
+                                                 LevelRun(state, level, size, quality);
+                                             })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
     const int firstFrameIterations = brief ? 1 : FirstFrameIterations;
     benchmark::RegisterBenchmark("StartToFirstFrame", StartToFirstFrame)
         ->Iterations(firstFrameIterations)
