@@ -58,6 +58,13 @@ constexpr int BriefRunFrames = 30;
 constexpr int FirstFrameIterations = 10;
 
 bool brief = false;
+// Set by a benchmark that could not measure, so that the program fails (CI runs it).
+bool failed = false;
+
+void Fail(benchmark::State& state, const char* why) {
+    state.SkipWithError(why);
+    failed = true;
+}
 
 struct WindowSize {
     const char* name;
@@ -140,7 +147,7 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
         const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
         for (int frame = 0; SessionManager::State == GameState::PreStart; ++frame) {
             if (frame == MaxPreStartFrames) {
-                state.SkipWithError("the run did not start");
+                Fail(state, "the run did not start");
                 return;
             }
             game.Frame();
@@ -156,7 +163,7 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
             milliseconds.push_back(took.count() * 1000.0);
         }
         if (SessionManager::State == GameState::GameFail) {
-            state.SkipWithError("the ball fell off");
+            Fail(state, "the ball fell off");
             return;
         }
         state.SetIterationTime(seconds);
@@ -211,7 +218,7 @@ void ProcessToFirstFrame(benchmark::State& state) {
         waitpid(child, &status, 0);
         const std::chrono::duration<double> took = Clock::now() - start;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the game did not start");
+            Fail(state, "the game did not start");
             break;
         }
         state.SetIterationTime(took.count());
@@ -257,5 +264,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return failed ? 1 : 0;
 }
