@@ -3,27 +3,31 @@
 namespace Engine {
 
 RenderOptions RenderOptions::For(GraphicsQuality quality, bool softwareRenderer) {
-    if (softwareRenderer) {
-        switch (quality) {
-            case GraphicsQuality::Low:
-                return {
-                    .sceneScale = 0.5f, .samples = 0, .shadowResolution = 1024, .shadowTaps = 1};
-            case GraphicsQuality::Medium:
-                return {
-                    .sceneScale = 0.75f, .samples = 0, .shadowResolution = 2048, .shadowTaps = 1};
-            default:
-                return {
-                    .sceneScale = 1.0f, .samples = 0, .shadowResolution = 2048, .shadowTaps = 4};
-        }
-    }
+    RenderOptions options;
     switch (quality) {
         case GraphicsQuality::Low:
-            return {.sceneScale = 1.0f, .samples = 0, .shadowResolution = 1024, .shadowTaps = 1};
+            options.shadowTaps = 1;
+            if (softwareRenderer) {
+                // A quarter of the pixels, and shadows only as far as they show at that size.
+                options.sceneScale = 0.5f;
+                options.shadowResolution = 768;
+                options.shadowDistance = 45.0f;
+            } else {
+                options.shadowResolution = 1024;
+            }
+            break;
         case GraphicsQuality::Medium:
-            return {.sceneScale = 1.0f, .samples = 2, .shadowResolution = 2048, .shadowTaps = 1};
+            options.shadowTaps = 1;
+            if (softwareRenderer)
+                options.sceneScale = 0.75f;
+            else
+                options.samples = 2;
+            break;
         default:
-            return {.sceneScale = 1.0f, .samples = 4, .shadowResolution = 2048, .shadowTaps = 4};
+            if (!softwareRenderer) options.samples = 4;
+            break;
     }
+    return options;
 }
 
 }  // namespace Engine

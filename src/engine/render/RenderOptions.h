@@ -16,6 +16,8 @@ struct RenderOptions {
     int samples = 0;
     // Sides of the square shadow map, in texels.
     int shadowResolution = 2048;
+    // How far in front of the camera shadows reach, in world units.
+    float shadowDistance = 70.0f;
     // Depth comparisons per shaded pixel in shadow (1 or 4); each is filtered over 2 × 2 texels.
     int shadowTaps = 4;
 

@@ -133,7 +133,7 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     const bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows;
     const glm::mat4 lightViewProjection =
         shadows ? ShadowMap::LightViewProjection(frame.view, aspect, frame.light.direction,
-                                                 shadowMap->GetResolution())
+                                                 shadowMap->GetResolution(), options.shadowDistance)
                 : glm::mat4(1.0f);
     if (shadows) DrawShadowCasters(frame, lightViewProjection);
     if (frame.hasCamera) CollectVisible(frame, viewProjection, camera);
@@ -283,8 +283,9 @@ void Renderer::DrawMeshes(const std::vector<Visible>& visible, const RenderFrame
         const int shadowTaps = shadows && draw.receiveShadows ? options.shadowTaps : 0;
         GlProgram& lit =
             PrepareLit(textureMode, shadowTaps, frame, viewProjection, lightViewProjection, camera);
-        // A closed opaque mesh never shows its back faces; a mirroring placement turns its
-        // triangles' winding around.
+        // A closed opaque mesh never shows its back faces. The view's mirroring of z leaves
+        // the screen's x and y alone, so front faces wind clockwise on screen as they do in
+        // the engine's frame; a mirroring placement turns them around.
         if (opaquePass && draw.mesh.closed) {
             glEnable(GL_CULL_FACE);
             glFrontFace(glm::determinant(glm::mat3(draw.localToWorld)) < 0.0f ? GL_CCW : GL_CW);

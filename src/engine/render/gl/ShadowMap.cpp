@@ -33,10 +33,11 @@ ShadowMap::~ShadowMap() {
 }
 
 glm::mat4 ShadowMap::LightViewProjection(const ViewSetup& view, float aspect,
-                                         Vector3 lightDirection, int resolution) {
+                                         Vector3 lightDirection, int resolution,
+                                         float shadowDistance) {
     // The bounding sphere of the frustum slice from the near plane to the shadow distance.
     const float nearPlane = view.nearClipPlane;
-    const float farPlane = std::min(view.farClipPlane, ShadowDistance);
+    const float farPlane = std::min(view.farClipPlane, shadowDistance);
     const float tanHalf = std::tan(glm::radians(view.fieldOfView) * 0.5f);
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
