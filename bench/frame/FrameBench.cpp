@@ -10,7 +10,7 @@
 // frames (input, fixed steps, updates, drawing and presenting, finished by the GL) the median,
 // the 90th and 99th percentiles and the median of the slowest tenth of the run, which shows
 // whether frames grow slower as the run goes on. Each level gets a fresh game in a fresh
-// window; the process-wide game state is reset before it.
+// window, with the process-wide game state reset before it.
 // StartToFirstFrame times the game's set-up, window, scene load and first frame in this
 // process; ProcessToFirstFrame times a whole `orbvale --scene Start --frames 1` from exec to
 // exit, which bounds the first frame from above (it includes loading the program and closing).
@@ -19,16 +19,17 @@
 // each run.
 
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "app/RunInput.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/display/FrameSettings.h"
 #include "engine/platform/display/GraphicsQuality.h"
 #include "engine/platform/window/GameWindow.h"
-#include "session/GameState.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/GameRun.h"
+#include "run/GameState.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -47,11 +48,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Orbvale::GameRun;
 using Orbvale::GameState;
-using Orbvale::SessionManager;
 
 // A scripted run feeds one line of its file per fixed step, so each frame is one step.
-constexpr double FrameTime = 0.02;
+constexpr double FrameTime = Engine::Time::FixedStepSeconds;
 // Frames the tutorial and countdown may take before the run must have started.
 constexpr int MaxPreStartFrames = 3000;
 constexpr int BriefRunFrames = 30;
@@ -80,12 +81,6 @@ std::filesystem::path BenchData() {
     return std::filesystem::temp_directory_path() / "orbvale-frame-bench";
 }
 
-// What a level left behind in the process must not reach the next one.
-void ResetProcessState() {
-    SessionManager::State = GameState::PreStart;
-    Orbvale::SharedGameData::Instance().Mode = Orbvale::GameMode::SinglePlayer;
-}
-
 // A game in a window as `orbvale --scene NAME` makes it, without sound, on a scratch data folder.
 class WindowedGame {
 public:
@@ -93,6 +88,8 @@ public:
                  Engine::GraphicsQuality quality = Engine::GraphicsQuality::Auto)
         : runtime(Engine::RuntimeOptions{ORBVALE_CONTENT_DIR, BenchData()}) {
         Orbvale::InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+        // What the level before left in the process must not reach this one.
+        Orbvale::ResetProcessState();
         Engine::GameWindowOptions options;
         options.window.width = size.width;
         options.window.height = size.height;
@@ -141,11 +138,10 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
         Orbvale::ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt"));
     std::vector<double> milliseconds;
     for (auto _ : state) {
-        ResetProcessState();
         WindowedGame game(level, size, quality);
         Orbvale::ScriptedInput run(steps, false);
         const Engine::Subscription feed = run.FeedEveryFrame(game.GetRuntime());
-        for (int frame = 0; SessionManager::State == GameState::PreStart; ++frame) {
+        for (int frame = 0; GameRun::State == GameState::PreStart; ++frame) {
             if (frame == MaxPreStartFrames) {
                 Fail(state, "the run did not start");
                 return;
@@ -154,7 +150,7 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
         }
         milliseconds.clear();
         double seconds = 0.0;
-        while (SessionManager::State == GameState::GameOn &&
+        while (GameRun::State == GameState::GameOn &&
                !(brief && milliseconds.size() == BriefRunFrames)) {
             const auto start = Clock::now();
             game.Frame();
@@ -162,7 +158,7 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
             seconds += took.count();
             milliseconds.push_back(took.count() * 1000.0);
         }
-        if (SessionManager::State == GameState::GameFail) {
+        if (GameRun::State == GameState::GameFail) {
             Fail(state, "the ball fell off");
             return;
         }
@@ -193,7 +189,6 @@ std::vector<std::string> LevelsWithRuns() {
 
 void StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        ResetProcessState();
         const auto start = Clock::now();
         auto game = std::make_unique<WindowedGame>("Start", Sizes[0]);
         game->Frame();

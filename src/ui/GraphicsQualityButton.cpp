@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 
 namespace Orbvale {
 
