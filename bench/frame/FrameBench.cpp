@@ -37,12 +37,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -173,13 +174,18 @@ void LevelRun(benchmark::State& state, const std::string& level, const WindowSiz
 
 // Level1, Level2 ... Level12: the levels that have a stored run, in their order.
 std::vector<std::string> LevelsWithRuns() {
-    const std::regex levelRun("Level([0-9]+)\\.tilt");
+    constexpr std::string_view prefix = "Level";
     std::vector<std::pair<int, std::string>> found;
     for (const auto& entry : std::filesystem::directory_iterator(ORBVALE_RUNS_DIR)) {
-        const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (std::regex_match(name, match, levelRun))
-            found.emplace_back(std::stoi(match[1]), entry.path().stem().string());
+        if (entry.path().extension() != ".tilt") continue;
+        const std::string level = entry.path().stem().string();
+        if (!level.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(level).substr(prefix.size());
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size())
+            found.emplace_back(number, level);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> levels;
