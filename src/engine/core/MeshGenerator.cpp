@@ -167,6 +167,10 @@ Mesh Sphere(float radius, int sides, int rings) {
             const Vector3 normal{std::sin(polar) * std::cos(around), std::cos(polar),
                                  std::sin(polar) * std::sin(around)};
             AddVertex(mesh, radius * normal, normal);
+            // Longitude and latitude: a texture wraps once around and spans pole to pole, so
+            // that markings on a ball turn with it.
+            mesh.uvs.push_back({static_cast<float>(s) / static_cast<float>(sides),
+                                1.0f - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const auto vertex = [&](int ring, int side) {
