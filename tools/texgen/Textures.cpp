@@ -91,7 +91,7 @@ Picture Checker() {
             const int row = y * Squares / Size;
             const float u = static_cast<float>(x) / Size;
             const float v = static_cast<float>(y) / Size;
-            const float shade = (column + row) % 2 == 0 ? 1.0f : 0.28f;
+            const float shade = (column + row) % 2 == 0 ? 1.0f : 0.42f;
             const float value = shade * (0.94f + 0.06f * grain.Fractal(u, v, 2));
             picture.At(x, y) = {value, value, value};
         }
