@@ -3,8 +3,8 @@
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
 #include "engine/core/ComponentRegistry.h"
-#include "session/SharedGameData.h"
-#include "session/records/TrackSession.h"
+#include "run/SharedGameData.h"
+#include "run/records/TrackSession.h"
 
 #include <algorithm>
 #include <stdexcept>

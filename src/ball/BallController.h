@@ -18,8 +18,8 @@ namespace Orbvale {
 
 class AudioControl;
 class FollowBall;
-class SessionManager;
-class UIController;
+class GameRun;
+class HudSink;
 
 // The ball's face towards the rest of the game: its body and moving direction, the camera hooks
 // the track triggers set, run start and finish, the ground state that steering and the rolling
@@ -109,9 +109,9 @@ private:
     // Shared with the sparks, which leave the count when they go, whichever goes first.
     std::shared_ptr<int> sparksAlive = std::make_shared<int>(0);
     FollowBall* followBall = nullptr;
-    SessionManager* sessionMgr = nullptr;
+    GameRun* run = nullptr;
     Engine::RoutineHandle startRolling;
-    UIController* ui = nullptr;
+    HudSink* hud = nullptr;
     bool inGoal = false;
     Engine::Rigidbody* body = nullptr;
     bool isTouching = false;

@@ -2,9 +2,9 @@
 
 #include "ball/BallController.h"
 #include "engine/physics/Rigidbody.h"
+#include "run/SharedGameData.h"
+#include "run/ShowMessageDisplayArgs.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
-#include "session/ShowMessageDisplayArgs.h"
 #include "session/TrackData.h"
 #include "ui/UIController.h"
 
@@ -19,7 +19,7 @@ SessionViewStage::SessionViewStage(SessionManager& manager, LocalPlayerInput* in
 
 void SessionViewStage::LevelFinish(BallController& finishedBall,
                                    const Com::Quarnel::Tallyo::DTO::GameSession&) {
-    SessionManager::State = GameState::GameFinish;
+    GameRun::State = GameState::GameFinish;
     // A replay keeps the ball's sounds: only its motion ends.
     Engine::Rigidbody& body = finishedBall.GetBody();
     body.SetCollisionDetectionMode(Engine::CollisionDetectionMode::Discrete);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "run/records/SharedTrackSession.h"
 #include "session/SessionBase.h"
-#include "session/records/SharedTrackSession.h"
 
 namespace Orbvale {
 
