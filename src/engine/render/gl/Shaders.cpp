@@ -108,9 +108,10 @@ void main() {
     // Track pieces are open surfaces seen from both sides.
     if (dot(normal, toCamera) < 0.0) normal = -normal;
     vec3 albedo = toLinear(uColor.rgb);
-    if (uHasTexture != 0 && uTriplanar == 0) albedo *= toLinear(texture(uTexture, vUv).rgb);
-    // Generated track pieces carry no texture coordinates: the texture is projected along the
-    // three world axes and blended by how the surface faces them.
+    if (uHasTexture != 0 && uTriplanar == 0)
+        albedo *= toLinear(texture(uTexture, vUv / uTextureScale).rgb);
+    // Pieces without texture coordinates (ramps, cylinders) get the texture projected along
+    // the three world axes and blended by how the surface faces them.
     if (uHasTexture != 0 && uTriplanar != 0) {
         vec3 weights = pow(abs(normal), vec3(4.0));
         weights /= weights.x + weights.y + weights.z;

@@ -165,8 +165,7 @@ void WidgetPainter::PaintText(const Text& text, const Pixels& area, ImDrawList& 
         if (column == 2) x = area.max.x - lineWidth;
         const ImVec2 at{std::round(x), std::round(y)};
         if (outline.a > 0.0f)
-            for (const ImVec2 offset : {ImVec2{-1, -1}, ImVec2{1, -1}, ImVec2{-1, 1}, ImVec2{1, 1},
-                                        ImVec2{0, -1}, ImVec2{0, 1}, ImVec2{-1, 0}, ImVec2{1, 0}})
+            for (const ImVec2 offset : {ImVec2{-1, -1}, ImVec2{1, -1}, ImVec2{-1, 1}, ImVec2{1, 1}})
                 drawList.AddText(font, pixelSize,
                                  {at.x + offset.x * outlineWidth, at.y + offset.y * outlineWidth},
                                  outlineColor, line.data(), line.data() + line.size());
