@@ -60,7 +60,11 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
 // The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
 class RunningService {
 public:
-    RunningService() : adminKeys(1024) {
+    using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
+
+    // configure changes the options before the service starts.
+    explicit RunningService(Configure configure = {})
+        : adminKeys(1024), configureOptions(std::move(configure)) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
@@ -74,7 +78,11 @@ public:
         Start();
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    std::string Origin() const {
+        return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+    }
+    std::string Url() const { return Origin() + "/Tallyo"; }
+    int Port() const { return port; }
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
@@ -119,7 +127,9 @@ private:
         options.MailOutbox = directory.Path() / "outbox";
         options.AdminKey = directory.Path() / "admin.key";
         options.AdminClientKey = directory.Path() / "admin-client.pub";
-        options.WorkerThreads = 8;
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
@@ -134,8 +144,10 @@ private:
 
     Engine::Testing::TemporaryFolder directory;
     Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    Configure configureOptions;
     TestClock clock;
     int port = 0;
+    bool tls = false;
     std::unique_ptr<Orbvale::Service::App::Service> service;
     std::thread serving;
 };

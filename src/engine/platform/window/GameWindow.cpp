@@ -171,6 +171,7 @@ void GameWindow::Draw() {
     if (!drawing) return;
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
+    renderer.SetQuality(frameSettings->GetGraphicsQuality());
     renderer.Draw(BuildRenderFrame(scene), size.x, size.y);
     overlay.Draw(scene, size, lastFrameSeconds);
 }
