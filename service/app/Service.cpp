@@ -47,7 +47,7 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
       players(store, codes, clock),
       runs(store, boards, lists, clock),
       listHandlers(store, boards, lists),
-      adminHandlers(store, lists),
+      adminHandlers(store, lists, clock),
       router(connections, admin.get(), {players, runs, listHandlers, adminHandlers}),
       front(router, {options.WorkerThreads, Http::HttpFront::Settings{}.MaxBodyBytes}) {}
 

@@ -233,4 +233,29 @@ private:
     std::optional<Tallyo::TallyoApi> api;
 };
 
+// The administrator's verifier, played by hand: leases each run that waits for a verdict and
+// sends the verdict that judge gives it. The runs judged, in the order they were handed out.
+inline std::vector<Tallyo::DTO::GameSession> JudgeWaitingRuns(
+    const RunningService& service,
+    const std::function<Tallyo::DTO::Status(const Tallyo::DTO::GameSession&)>& judge) {
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
+    std::vector<Tallyo::DTO::GameSession> judged;
+    while (true) {
+        const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
+                                       [&] { admin.Api().AdminGetUnverifiedSession(); });
+        if (!taken || !taken->Success()) break;
+        const Tallyo::DTO::GameSession run = *taken->GameSession();
+        const auto saved = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
+            admin.Api().AdminVerifyGameSession(run.GameSessionID, judge(run));
+        });
+        EXPECT_TRUE(saved && saved->Success());
+        judged.push_back(run);
+    }
+    return judged;
+}
+
+inline std::vector<Tallyo::DTO::GameSession> ApproveWaitingRuns(const RunningService& service) {
+    return JudgeWaitingRuns(service, [](const auto&) { return Tallyo::DTO::Status::Valid; });
+}
+
 }  // namespace ServiceTests
