@@ -105,7 +105,7 @@ public:
             const std::string levels = (folder / "levels").string();
             ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
                     "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "32",
-                    static_cast<char*>(nullptr));
+                    "--verifiers", "0", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
