@@ -1,0 +1,86 @@
+#include "app/AdminVerifier.h"
+
+#include "app/GameSetup.h"
+#include "app/HeadlessRun.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "leaderboard/client/ServiceUrl.h"
+#include "leaderboard/records/AdminKeyFile.h"
+#include "session/AdminLoop.h"
+#include "session/SessionManager.h"
+#include "session/SharedGameData.h"
+
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace Orbvale {
+
+namespace {
+
+// A frame that takes this long has hung the verifier: the alarm ends the process, the service
+// starts it again and hands the run to the next verifier once its lease ends.
+constexpr unsigned WatchdogSeconds = 30;
+
+Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    try {
+        return Com::Quarnel::Tallyo::AdminKeyFile::Parse(text);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(file.string() + ": " + error.what());
+    }
+}
+
+void ResetForNextRun() {
+    SessionManager::State = GameState::PreStart;
+    StartAdvertScheduleNow();
+}
+
+}  // namespace
+
+int RunAdminVerifier(const HeadlessOptions& options) {
+    if (!options.adminKeys) {
+        spdlog::error("--admin-verify needs the administrator's key file: --admin-keys FILE");
+        return 1;
+    }
+    Com::Quarnel::Tallyo::AdminKeyFile keys;
+    try {
+        keys = ReadKeyFile(*options.adminKeys);
+    } catch (const std::runtime_error& error) {
+        spdlog::error("{}", error.what());
+        return 1;
+    }
+
+    Engine::Runtime runtime(
+        Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
+    InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    runtime.LoadSceneNow("AdminLoop");
+    const std::string url = Com::Quarnel::Tallyo::ServiceUrl::Get();
+    AdminLoop& loop = runtime.GetActiveScene()
+                          .CreateObject("AdminLoop")
+                          .AddComponent<AdminLoop>(AdminLoop::Settings{
+                              url, std::move(keys), options.once, ResetForNextRun});
+    spdlog::info("verifying runs for {}", url);
+
+    const auto frame = std::chrono::duration<double>(options.frameTime);
+    while (!loop.IsDone()) {
+        ::alarm(WatchdogSeconds);
+        runtime.RunFrame(options.frameTime);
+        // Between runs the loop's waits are real waits for the service.
+        if (!loop.IsChecking()) std::this_thread::sleep_for(frame);
+    }
+    ::alarm(0);
+    return loop.GetVerdictsDelivered() > 0 ? 0 : 4;
+}
+
+}  // namespace Orbvale
