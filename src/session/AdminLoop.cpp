@@ -29,6 +29,9 @@ constexpr const char* LoopSceneName = "AdminLoop";
 // and some to spare. The check itself ends a run one step after its recording.
 constexpr double ReplayLeadSeconds = 3.0;
 
+// The loop waits frame by frame rather than with WaitUntil: g++ 12 destroys the condition of a
+// WaitUntil written in the co_await expression twice.
+
 bool HasEnded() {
     return SessionManager::State == GameState::GameFinish ||
            SessionManager::State == GameState::GameFail;
@@ -116,7 +119,7 @@ Engine::Routine AdminLoop::Ask(Reply& reply) {
             reply.away = true;
         });
     client.AdminGetUnverifiedSession();
-    co_await Engine::WaitUntil{[&] { return reply.answered || reply.away; }};
+    while (!reply.answered && !reply.away) co_await Engine::NextFrame{};
 }
 
 Engine::Routine AdminLoop::Check(const Tallyo::DTO::GameSession& run, AdminVerdict& verdict) {
@@ -148,9 +151,9 @@ Engine::Routine AdminLoop::Check(const Tallyo::DTO::GameSession& run, AdminVerdi
     Engine::Scene* scene = &GetRuntime().GetActiveScene();
     const double limit = GetTime().GetTime() + ReplayLeadSeconds +
                          Engine::Time::FixedDeltaTime * (recording->FrameCount() + 2.0);
-    co_await Engine::WaitUntil{[&] {
-        return HasEnded() || &GetRuntime().GetActiveScene() != scene || GetTime().GetTime() > limit;
-    }};
+    while (!HasEnded() && &GetRuntime().GetActiveScene() == scene && GetTime().GetTime() <= limit) {
+        co_await Engine::NextFrame{};
+    }
 
     auto* session = scene == &GetRuntime().GetActiveScene()
                         ? scene->FindObjectOfType<SessionManager>()
@@ -190,7 +193,7 @@ Engine::Routine AdminLoop::Deliver(const Tallyo::DTO::GameSession& run, const Ad
         const Engine::Subscription onFailure =
             client.OnException.Subscribe([&](const std::exception&) { away = true; });
         client.AdminVerifyGameSession(run.GameSessionID, verdict.Verdict);
-        co_await Engine::WaitUntil{[&] { return answered || away; }};
+        while (!answered && !away) co_await Engine::NextFrame{};
         if (answered) co_return;
         if (GetTime().GetTime() > giveUpAt) {
             spdlog::warn(
