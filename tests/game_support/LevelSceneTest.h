@@ -31,6 +31,8 @@ protected:
     static constexpr double Step = 0.02;
 
     LevelSceneTest();
+    // Over another content folder, for scenes made for one test.
+    explicit LevelSceneTest(const std::filesystem::path& content);
     ~LevelSceneTest() override;
 
     void Load(const std::string& scene);
