@@ -15,6 +15,7 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,10 @@ namespace {
 // A frame that takes this long has hung the verifier: the alarm ends the process, the service
 // starts it again and hands the run to the next verifier once its lease ends.
 constexpr unsigned WatchdogSeconds = 30;
+// Between replays: one frame every couple of milliseconds, of the time that really passed.
+constexpr auto IdleFrame = std::chrono::milliseconds(2);
+constexpr double MinimumFrameSeconds = 0.0001;
+constexpr double MaximumFrameSeconds = 0.1;
 
 Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -72,12 +77,23 @@ int RunAdminVerifier(const HeadlessOptions& options) {
                               url, std::move(keys), options.once, ResetForNextRun});
     spdlog::info("verifying runs for {}", url);
 
-    const auto frame = std::chrono::duration<double>(options.frameTime);
+    // A replay runs frame after frame as fast as it can. Between replays the frames follow the
+    // wall clock, so that the loop's waits last what they say and a reply from the service is
+    // taken up within a few milliseconds.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     while (!loop.IsDone()) {
         ::alarm(WatchdogSeconds);
-        runtime.RunFrame(options.frameTime);
-        // Between runs the loop's waits are real waits for the service.
-        if (!loop.IsChecking()) std::this_thread::sleep_for(frame);
+        if (loop.IsChecking()) {
+            runtime.RunFrame(options.frameTime);
+            last = Clock::now();
+            continue;
+        }
+        std::this_thread::sleep_for(IdleFrame);
+        const Clock::time_point now = Clock::now();
+        runtime.RunFrame(std::clamp(std::chrono::duration<double>(now - last).count(),
+                                    MinimumFrameSeconds, MaximumFrameSeconds));
+        last = now;
     }
     ::alarm(0);
     return loop.GetVerdictsDelivered() > 0 ? 0 : 4;
