@@ -11,10 +11,12 @@
 // exit, which bounds the first frame from above (it includes loading the program and closing).
 
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "app/RunInput.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/window/GameWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int MeasuredFrames = 600;
 // Frames played before measuring: the countdown, so that the ball is rolling.
 constexpr int WarmUpFrames = 150;
-constexpr double FrameTime = 0.02;
+constexpr double FrameTime = Engine::Time::FixedStepSeconds;
 
 std::filesystem::path BenchData() {
     return std::filesystem::temp_directory_path() / "orbvale-frame-bench";
@@ -48,6 +50,7 @@ public:
     explicit WindowedGame(const char* scene)
         : runtime(Engine::RuntimeOptions{ORBVALE_CONTENT_DIR, BenchData()}) {
         Orbvale::InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+        Orbvale::ResetProcessState();
         window = std::make_unique<Engine::GameWindow>(runtime, Engine::GameWindowOptions{});
         runtime.LoadSceneNow(scene);
     }

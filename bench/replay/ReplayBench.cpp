@@ -2,6 +2,7 @@
 // minute it took to play (the target is 1,000 times faster than real time, 60 ms).
 
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "app/RunInput.h"
 #include "app/ScriptedInput.h"
 #include "ball/AdminVerifyControls.h"
@@ -10,10 +11,11 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +32,8 @@ namespace sd = Com::Quarnel::SharedData;
 
 constexpr int MinuteOfSteps = 3000;
 // Frames as long as the engine allows, so the time measured is the simulation's.
-constexpr double FrameSeconds = 0.02 * Engine::Time::MaxFixedStepsPerFrame;
+constexpr double FrameSeconds =
+    Engine::Time::FixedStepSeconds * Engine::Time::MaxFixedStepsPerFrame;
 
 std::filesystem::path ContentFolder() {
     const char* folder = std::getenv("ORBVALE_CONTENT_DIR");
@@ -52,7 +55,7 @@ void LoadEndlessLevel3(Engine::Runtime& runtime) {
 
 // A minute of weaving down level 3 and rolling to and fro in its bowl.
 std::shared_ptr<const sd::TrackSession> RecordMinute() {
-    SharedGameData::Instance().Mode = GameMode::SinglePlayer;
+    ResetProcessState();
     auto runtime = MakeRuntime();
     LoadEndlessLevel3(*runtime);
     std::vector<StepInput> steps(MinuteOfSteps);
@@ -60,22 +63,23 @@ std::shared_ptr<const sd::TrackSession> RecordMinute() {
     ScriptedInput input(std::move(steps), false);
     auto& session = *runtime->GetActiveScene().FindObjectOfType<SessionManager>();
     auto& stage = [&]() -> SessionPlayStage& {
-        runtime->RunFrame(0.02);
+        runtime->RunFrame(Engine::Time::FixedStepSeconds);
         return dynamic_cast<SessionPlayStage&>(*session.GetSession());
     }();
     while (stage.GetTrackSession().FrameCount() < MinuteOfSteps) {
-        if (SessionManager::State == GameState::GameFail)
+        if (GameRun::State == GameState::GameFail)
             throw std::runtime_error("the ball fell off after " +
                                      std::to_string(stage.GetTrackSession().FrameCount()) +
                                      " steps");
         input.BeforeFrame(*runtime);
-        runtime->RunFrame(0.02);
+        runtime->RunFrame(Engine::Time::FixedStepSeconds);
     }
     return std::make_shared<const sd::TrackSession>(stage.GetTrackSession());
 }
 
 void BM_VerifyMinuteOfLevel3(benchmark::State& state) {
     const auto run = RecordMinute();
+    ResetProcessState();
     SharedGameData& shared = SharedGameData::Instance();
     shared.Mode = GameMode::AdminVerifyStage;
     shared.SuppliedRun = run;
@@ -84,8 +88,7 @@ void BM_VerifyMinuteOfLevel3(benchmark::State& state) {
     for (auto _ : state) {
         LoadEndlessLevel3(*runtime);
         auto* check = runtime->GetActiveScene().FindObjectOfType<AdminVerifyControls>(true);
-        while (check->GetFrameIndex() < run->FrameCount() &&
-               SessionManager::State != GameState::GameFail)
+        while (check->GetFrameIndex() < run->FrameCount() && GameRun::State != GameState::GameFail)
             runtime->RunFrame(FrameSeconds);
         verified = check->IsVerified() || check->GetFrameIndex() >= run->FrameCount();
         benchmark::DoNotOptimize(verified);

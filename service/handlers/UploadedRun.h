@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/records/TrackSession.h"
+#include "run/records/TrackSession.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,15 +2,15 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/ProcessState.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "leaderboard/client/ServiceUrl.h"
 #include "leaderboard/records/AdminKeyFile.h"
+#include "run/SceneNames.h"
 #include "session/AdminLoop.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -49,11 +49,6 @@ Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file
     }
 }
 
-void ResetForNextRun() {
-    SessionManager::State = GameState::PreStart;
-    StartAdvertScheduleNow();
-}
-
 }  // namespace
 
 int RunAdminVerifier(const HeadlessOptions& options) {
@@ -72,12 +67,12 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
-    runtime.LoadSceneNow("AdminLoop");
+    runtime.LoadSceneNow(SceneNames::AdminLoop);
     const std::string url = Com::Quarnel::Tallyo::ServiceUrl::Get();
     AdminLoop& loop = runtime.GetActiveScene()
                           .CreateObject("AdminLoop")
                           .AddComponent<AdminLoop>(AdminLoop::Settings{
-                              url, std::move(keys), options.once, ResetForNextRun});
+                              url, std::move(keys), options.once, ResetProcessState});
     spdlog::info("verifying runs for {}", url);
 
     // A replay runs frame after frame as fast as it can. Between replays the frames follow the

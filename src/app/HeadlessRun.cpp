@@ -11,9 +11,9 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/serialization/Serialization.h"
 
@@ -136,13 +136,13 @@ int Play(const HeadlessOptions& options) {
                 input->SetControlType(ControlType::Keyboard);
             schemeChosen = true;
         }
-        const GameState state = SessionManager::State;
+        const GameState state = GameRun::State;
         if (state == GameState::GameFail || state == GameState::GameFinish) break;
     }
     if (&runtime.GetActiveScene() != &scene)
         throw std::runtime_error("the level was left before its run ended");
 
-    const GameState state = SessionManager::State;
+    const GameState state = GameRun::State;
     const Engine::Vector3 position = session->GetBall()->GetTransform().GetPosition();
     nlohmann::json line = {{"scene", options.scene},
                            {"result", ResultName(state)},
@@ -173,8 +173,10 @@ int Play(const HeadlessOptions& options) {
 
 int RunHeadless(const HeadlessOptions& options) {
     if (options.adminVerify) return RunAdminVerifier(options);
-    if ((options.tiltFile || options.keyFile) && options.frameTime != 0.02) {
-        spdlog::error("scripted input needs one fixed step per frame (--frame-time 0.02)");
+    if ((options.tiltFile || options.keyFile) &&
+        options.frameTime != Engine::Time::FixedStepSeconds) {
+        spdlog::error("scripted input needs one fixed step per frame (--frame-time {})",
+                      Engine::Time::FixedStepSeconds);
         return 1;
     }
     if (options.keyFile && options.controls != "keyboard") {

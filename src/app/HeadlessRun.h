@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Time.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@ namespace Orbvale {
 struct HeadlessOptions {
     std::string scene;
     // Seconds each frame advances; scripted input needs one fixed step per frame.
-    double frameTime = 0.02;
+    double frameTime = Engine::Time::FixedStepSeconds;
     // Game seconds after which a run that has not ended counts as timed out.
     double timeoutSeconds = 600.0;
     // Frames to run in a scene that is not a level (no run to wait for).

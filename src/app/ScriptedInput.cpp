@@ -32,7 +32,7 @@ void FeedStep(Engine::Runtime& runtime, const StepInput& step, bool keyboard) {
 }
 
 void ScriptedInput::BeforeFrame(Engine::Runtime& runtime) {
-    if (SessionManager::State != GameState::GameOn) return;
+    if (GameRun::State != GameState::GameOn) return;
     FeedStep(runtime, next < steps.size() ? steps[next] : StepInput{}, keyboard);
     ++next;
 }

@@ -14,7 +14,7 @@ StepObserver::StepObserver(SessionManager& session,
     : session(session), reference(std::move(reference)) {}
 
 void StepObserver::FixedUpdate() {
-    if (SessionManager::State != GameState::GameOn || !session.GetBall()) return;
+    if (GameRun::State != GameState::GameOn || !session.GetBall()) return;
     if (reference) {
         if (const auto* frame = reference->Frames.Find(steps)) {
             const Engine::Vector3 recorded{frame->PositionX, frame->PositionY, frame->PositionZ};

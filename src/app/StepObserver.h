@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "session/records/TrackSession.h"
+#include "run/records/TrackSession.h"
 
 #include <cstdint>
 #include <memory>

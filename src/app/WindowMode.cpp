@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/window/GameWindow.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int ScreenshotFramesByDefault = 60;
 constexpr double ScreenshotFrameTimeSeconds = 1.0 / 60.0;
-// A scripted run feeds one line of its file per fixed step, so each frame is one step.
-constexpr double ScriptedFrameTimeSeconds = 0.02;
 
 // The system's sound output; without one the game runs silent rather than not at all.
 std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
@@ -111,8 +110,10 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
         spdlog::error("--tilt in a window: expected auto, stick, mouse, keys or a tilt file");
         return 1;
     }
-    if (scriptedRun && run.frameTimeSeconds && *run.frameTimeSeconds != ScriptedFrameTimeSeconds) {
-        spdlog::error("a tilt file needs one fixed step per frame (--frame-time 0.02)");
+    if (scriptedRun && run.frameTimeSeconds &&
+        *run.frameTimeSeconds != Engine::Time::FixedStepSeconds) {
+        spdlog::error("a tilt file needs one fixed step per frame (--frame-time {})",
+                      Engine::Time::FixedStepSeconds);
         return 1;
     }
     windowOptions.tilt = tilt.value_or(Engine::TiltSource::Automatic);
@@ -120,7 +121,8 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     Engine::GameWindowRun windowRun;
     windowRun.frames = run.frames;
     windowRun.frameTimeSeconds = run.frameTimeSeconds;
-    if (scriptedRun) windowRun.frameTimeSeconds = ScriptedFrameTimeSeconds;
+    // A scripted run feeds one line of its file per fixed step, so each frame is one step.
+    if (scriptedRun) windowRun.frameTimeSeconds = Engine::Time::FixedStepSeconds;
     if (options.screenshot) {
         windowRun.screenshot = options.screenshot;
         if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;

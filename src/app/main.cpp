@@ -1,10 +1,12 @@
 #include "app/HeadlessRun.h"
 #include "app/LevelPictures.h"
 #include "app/WindowMode.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "leaderboard/client/ServiceUrl.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -36,8 +38,10 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", options.contentDir, "Folder of scenes, templates and text")
         ->check(CLI::ExistingDirectory);
     app.add_option("--tilt", tilt,
-                   "Headless: file of the x acceleration and brake of each fixed step; in a "
-                   "window: auto, stick, mouse, keys or such a file (played at --frame-time 0.02)");
+                   fmt::format("Headless: file of the x acceleration and brake of each fixed "
+                               "step; in a window: auto, stick, mouse, keys or such a file "
+                               "(played at --frame-time {})",
+                               Engine::Time::FixedStepSeconds));
     Orbvale::AddWindowOptions(app, windowOptions);
     Orbvale::AddHeadlessOptions(app, options);
     Com::Quarnel::Tallyo::ServiceUrl::AddOption(app);

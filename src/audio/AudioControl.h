@@ -49,6 +49,8 @@ public:
     // Reads the four stored settings: the switches are on unless stored as something other than
     // 1, the volumes default to 1. A stored volume outside 0..1 is logged and clamped.
     static void LoadSettings(const Engine::KeyValueStore& store);
+    // Back to the state of start-up: off and silent until the settings are loaded again.
+    static void ForgetSettings();
 
     // Not disabled, and the switch of this control's type is on.
     bool CanPlay() const;

@@ -105,6 +105,11 @@ void AudioControl::SetMusicEnabled(bool value) {
     StoreInt(MusicEnabledKey, value ? 1 : 0);
 }
 
+void AudioControl::ForgetSettings() {
+    Current() = Settings{};
+    SoundChanged = false;
+}
+
 void AudioControl::LoadSettings(const Engine::KeyValueStore& store) {
     Settings& settings = Current();
     settings.musicEnabled = store.GetInt(MusicEnabledKey, 1) == 1;

@@ -16,6 +16,13 @@ public:
     // Seconds into CurrentTrackName.
     static inline float TrackTime = 0.0f;
     static inline bool SkipFade = false;
+
+    // No track asked for yet, as at start-up.
+    static void Reset() {
+        CurrentTrackName.clear();
+        TrackTime = 0.0f;
+        SkipFade = false;
+    }
 };
 
 }  // namespace Orbvale

@@ -3,9 +3,9 @@
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
 #include "engine/core/ComponentRegistry.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
-#include "session/records/TrackSession.h"
+#include "run/GameRun.h"
+#include "run/SharedGameData.h"
+#include "run/records/TrackSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ void AdminVerifyControls::FixedUpdate() {
         // The finish may come one step after the last recorded frame, not later.
         if (frameIndex > trackSession->FrameCount()) {
             overrun = true;
-            if (sessionManager) sessionManager->LevelFail();
+            if (run) run->LevelFail();
             return;
         }
         ++frameIndex;
@@ -64,7 +64,7 @@ void AdminVerifyControls::FixedUpdate() {
     // A NaN distance is a deviation too: it must not pass the comparison.
     if (!(deviation <= distanceThreshold)) {
         firstDeviatingFrame = frameIndex;
-        if (sessionManager) sessionManager->LevelFail();
+        if (run) run->LevelFail();
         return;
     }
     ++frameIndex;

@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SessionManager.h"
-#include "ui/UIController.h"
+#include "run/GameRun.h"
+#include "run/HudSink.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -53,8 +53,8 @@ void BallController::Awake() {
 
 void BallController::Start() {
     const Engine::Scene& scene = GetScene();
-    sessionMgr = scene.FindObjectOfType<SessionManager>();
-    ui = scene.FindObjectOfType<UIController>();
+    run = scene.FindObjectOfType<GameRun>();
+    hud = scene.FindObjectOfType<HudSink>();
     followBall = scene.FindObjectOfType<FollowBall>();
     GetBody().SetMaxAngularVelocity(MaxAngularVelocityRadiansPerSecond);
 }
@@ -109,9 +109,9 @@ void BallController::SetGoal() {
 
 void BallController::UnsetGoal() {
     inGoal = false;
-    if (ui) {
-        ui->StopGoalTimeMessage();
-        ui->StopGoalTimerSound();
+    if (hud) {
+        hud->StopGoalTimeMessage();
+        hud->StopGoalTimerSound();
     }
     timeInGoal = 0.0f;
     stepsInGoal = 0;
@@ -163,27 +163,27 @@ void BallController::CheckGround() {
 }
 
 void BallController::TimeGoalStay() {
-    if (!inGoal || SessionManager::State != GameState::GameOn) return;
-    if (stepsInGoal == 0 && ui) {
-        ui->StartGoalTimer();
-        const auto& level = sessionMgr ? sessionMgr->GetLevelData() : nullptr;
-        if (level && level->LevelNumber <= SessionManager::LastTutorialLevel) {
-            ui->SetSmallFontMessage(StayHint);
-            ui->StartSmallFontAnimation(StayHintSeconds);
+    if (!inGoal || GameRun::State != GameState::GameOn) return;
+    if (stepsInGoal == 0 && hud) {
+        hud->StartGoalTimer();
+        const auto& level = run ? run->GetLevelData() : nullptr;
+        if (level && level->LevelNumber <= GameRun::LastTutorialLevel) {
+            hud->SetSmallFontMessage(StayHint);
+            hud->StartSmallFontAnimation(StayHintSeconds);
         }
     }
     ++stepsInGoal;
     timeInGoal = static_cast<float>(stepsInGoal) * GetTime().GetFixedDeltaTime();
-    if (ui) {
-        ui->SetGoalTimeMessage(GoalTime - timeInGoal);
-        ui->PlayGoalTimerSound();
+    if (hud) {
+        hud->SetGoalTimeMessage(GoalTime - timeInGoal);
+        hud->PlayGoalTimerSound();
     }
     if (timeInGoal < GoalTime) return;
-    if (ui) {
-        ui->StopGoalTimerSound();
-        ui->PlayGoalSound();
+    if (hud) {
+        hud->StopGoalTimerSound();
+        hud->PlayGoalSound();
     }
-    if (sessionMgr) sessionMgr->LevelFinish();
+    if (run) run->LevelFinish();
 }
 
 void BallController::OnCollisionEnter(const Engine::Collision& collision) {

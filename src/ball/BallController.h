@@ -17,8 +17,8 @@ namespace Orbvale {
 
 class AudioControl;
 class FollowBall;
-class SessionManager;
-class UIController;
+class GameRun;
+class HudSink;
 
 // The ball's face towards the rest of the game: its body and moving direction, the camera hooks
 // the track triggers set, run start and finish, the ground state that steering and the rolling
@@ -103,9 +103,9 @@ private:
 
     float airTime = 0.0f;
     FollowBall* followBall = nullptr;
-    SessionManager* sessionMgr = nullptr;
+    GameRun* run = nullptr;
     Engine::RoutineHandle startRolling;
-    UIController* ui = nullptr;
+    HudSink* hud = nullptr;
     bool inGoal = false;
     Engine::Rigidbody* body = nullptr;
     bool isTouching = false;

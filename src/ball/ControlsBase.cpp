@@ -2,17 +2,17 @@
 
 #include "ball/LocalPlayerInput.h"
 #include "engine/core/Scene.h"
-#include "session/SessionManager.h"
+#include "run/GameRun.h"
 
 namespace Orbvale {
 
 void ControlsBase::Awake() {
     input = GetScene().FindObjectOfType<LocalPlayerInput>(true);
-    sessionManager = GetScene().FindObjectOfType<SessionManager>(true);
+    run = GetScene().FindObjectOfType<GameRun>(true);
 }
 
 bool ControlsBase::IsGameOn() const {
-    return SessionManager::State == GameState::GameOn;
+    return GameRun::State == GameState::GameOn;
 }
 
 }  // namespace Orbvale

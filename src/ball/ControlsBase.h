@@ -6,7 +6,7 @@
 namespace Orbvale {
 
 class LocalPlayerInput;
-class SessionManager;
+class GameRun;
 
 // A control scheme: fills in the input's pressure and brake in every fixed step of a live run.
 class ControlsBase : public Engine::Component {
@@ -22,7 +22,7 @@ protected:
     bool IsGameOn() const;
 
     LocalPlayerInput* input = nullptr;
-    SessionManager* sessionManager = nullptr;
+    GameRun* run = nullptr;
 };
 
 }  // namespace Orbvale

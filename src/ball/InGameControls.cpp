@@ -1,16 +1,15 @@
 #include "ball/InGameControls.h"
 
-#include "session/SessionManager.h"
-#include "session/SessionPlayStage.h"
+#include "run/GameRun.h"
+#include "run/RunRecorder.h"
 
 #include <stdexcept>
 
 namespace Orbvale {
 
 void InGameControls::OnGameOn() {
-    session =
-        sessionManager ? dynamic_cast<SessionPlayStage*>(sessionManager->GetSession()) : nullptr;
-    if (!session)
+    recorder = run ? run->GetRecorder() : nullptr;
+    if (!recorder)
         throw std::logic_error(GetTypeName() + " needs a play stage to record the run into");
 }
 
@@ -18,8 +17,8 @@ void InGameControls::FixedUpdate() {
     if (!IsGameOn() || !input) return;
     SetInput();
     // The recording is the run: a step that cannot be recorded must not pass unnoticed.
-    if (!session) throw std::logic_error(GetTypeName() + " steers a run it was not started for");
-    session->AddTrackSessionFrame();
+    if (!recorder) throw std::logic_error(GetTypeName() + " steers a run it was not started for");
+    recorder->AddTrackSessionFrame();
 }
 
 }  // namespace Orbvale

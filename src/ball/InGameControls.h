@@ -4,12 +4,11 @@
 
 namespace Orbvale {
 
-class SessionPlayStage;
+class RunRecorder;
 
 // A scheme the player steers with: each of its steps ends by recording a frame of the run.
 class InGameControls : public ControlsBase {
 public:
-    SessionPlayStage* GetSession() const { return session; }
     // Takes the session manager's play stage; any other stage is a std::logic_error.
     void OnGameOn() override;
 
@@ -20,7 +19,7 @@ protected:
     virtual void SetInput() = 0;
 
 private:
-    SessionPlayStage* session = nullptr;
+    RunRecorder* recorder = nullptr;
 };
 
 }  // namespace Orbvale

@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/GameRun.h"
+#include "run/SharedGameData.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -82,7 +82,7 @@ Steering::Push LocalPlayerInput::PushFor(float pressure) const {
 }
 
 void LocalPlayerInput::FixedUpdate() {
-    if (SessionManager::State != GameState::GameOn || !ball || !camera) return;
+    if (GameRun::State != GameState::GameOn || !ball || !camera) return;
     if (!ball->IsTouching()) {
         ball->SetBraking(false);
         return;

@@ -2,8 +2,8 @@
 
 #include "ball/LocalPlayerInput.h"
 #include "engine/core/ComponentRegistry.h"
-#include "session/SessionManager.h"
-#include "session/SessionViewStage.h"
+#include "run/GameRun.h"
+#include "run/records/SharedTrackSession.h"
 
 #include <stdexcept>
 
@@ -14,10 +14,9 @@ void ViewReplyControls::Register(Engine::ComponentRegistry& registry) {
 }
 
 void ViewReplyControls::OnGameOn() {
-    auto* stage =
-        sessionManager ? dynamic_cast<SessionViewStage*>(sessionManager->GetSession()) : nullptr;
-    if (!stage) throw std::logic_error("ViewReplyControls needs a view stage with a run to replay");
-    trackSession = &stage->GetSharedTrackSession();
+    trackSession = run ? run->GetReplayedRun() : nullptr;
+    if (!trackSession)
+        throw std::logic_error("ViewReplyControls needs a view stage with a run to replay");
     frameIndex = 0;
 }
 

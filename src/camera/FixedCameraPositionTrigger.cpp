@@ -1,10 +1,10 @@
 #include "camera/FixedCameraPositionTrigger.h"
 
 #include "ball/BallController.h"
+#include "ball/BallOf.h"
 #include "camera/FollowBall.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
-#include "session/BallOf.h"
 
 namespace Orbvale {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SessionManager.h"
+#include "run/GameRun.h"
 
 #include <algorithm>
 #include <limits>
@@ -81,8 +81,7 @@ void FollowBall::FixedUpdate() {
 
 // The rig stands still before the run starts and freezes when the ball falls off the course.
 void FollowBall::FollowStep(float deltaTime) {
-    if (!(deltaTime > 0.0f) || !target || !Ball || !Cam ||
-        SessionManager::State == GameState::GameFail)
+    if (!(deltaTime > 0.0f) || !target || !Ball || !Cam || GameRun::State == GameState::GameFail)
         return;
     if (FixedPosition) {
         MoveToFixedPosition(deltaTime);

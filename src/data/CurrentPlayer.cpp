@@ -1,10 +1,10 @@
 #include "data/CurrentPlayer.h"
 
 #include "data/LocalKeys.h"
-#include "data/StoreKeys.h"
 #include "data/StoredRecord.h"
 #include "engine/platform/Device.h"
 #include "engine/store/KeyValueStore.h"
+#include "run/StoreKeys.h"
 
 #include <spdlog/spdlog.h>
 
@@ -52,6 +52,10 @@ std::optional<PlayerInformation> ReadStoredPlayerInfo() {
 PlayerInformation& CurrentPlayer::PlayerInfo() {
     if (!CachedPlayerInfo()) return GetPlayerInfo();
     return *CachedPlayerInfo();
+}
+
+void CurrentPlayer::Forget() {
+    CachedPlayerInfo().reset();
 }
 
 PlayerInformation& CurrentPlayer::GetPlayerInfo() {

@@ -16,6 +16,8 @@ public:
     // a new local player with a fresh id and stores nothing; an unreadable value stays in the
     // store as it was.
     static PlayerInformation& GetPlayerInfo();
+    // Drops the cached record; the next PlayerInfo() reads it from the store again.
+    static void Forget();
 
     // Encrypts the cached record into the store under "PlayerInfo" and flushes the store.
     static void SavePlayerInfo();

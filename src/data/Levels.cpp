@@ -1,11 +1,11 @@
 #include "data/Levels.h"
 
 #include "data/CurrentPlayer.h"
-#include "data/StoreKeys.h"
 #include "data/StoredRecord.h"
 #include "data/Utils.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/KeyValueStore.h"
+#include "run/StoreKeys.h"
 
 #include <fmt/format.h>
 
@@ -80,6 +80,10 @@ Levels& Levels::Instance() {
     std::unique_ptr<Levels>& catalogue = CatalogueOfProcess();
     if (!catalogue) catalogue = std::make_unique<Levels>(Engine::Runtime::Current().GetContent());
     return *catalogue;
+}
+
+void Levels::Forget() {
+    CatalogueOfProcess().reset();
 }
 
 Levels::Levels(const Engine::Content& content) {

@@ -22,6 +22,9 @@ public:
     // The catalogue of the process, read from the running engine's content on first use. When
     // reading fails the error propagates and the next call tries again.
     static Levels& Instance();
+    // Drops the catalogue of the process; the next Instance() reads it from the content of the
+    // runtime current then.
+    static void Forget();
 
     // Reads the catalogue resource of content; std::runtime_error naming the line and column
     // for a missing resource, an empty or short line, or a number column that is no number.

@@ -1,10 +1,10 @@
 #include "data/RecordTimeGame.h"
 
 #include "data/CurrentPlayer.h"
-#include "data/StoreKeys.h"
 #include "data/StoredRecord.h"
 #include "engine/store/KeyValueStore.h"
-#include "session/records/SharedTrackSessionData.h"
+#include "run/StoreKeys.h"
+#include "run/records/SharedTrackSessionData.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/records/ITrackSession.h"
-#include "session/records/SharedTrackSession.h"
+#include "run/records/ITrackSession.h"
+#include "run/records/SharedTrackSession.h"
 
 #include <optional>
 #include <string_view>

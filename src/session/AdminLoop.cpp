@@ -7,10 +7,12 @@
 #include "engine/core/Time.h"
 #include "leaderboard/client/TallyoApi.h"
 #include "leaderboard/controller/NetworkController.h"
+#include "run/GameRun.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
+#include "run/records/TrackSession.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 #include "session/TrackData.h"
-#include "session/records/TrackSession.h"
 
 #include <spdlog/spdlog.h>
 
@@ -23,8 +25,6 @@ namespace {
 namespace Tallyo = Com::Quarnel::Tallyo;
 using Com::Quarnel::SharedData::TrackSession;
 
-// The scene the loop waits in between runs: a level left running would go on to its menus.
-constexpr const char* LoopSceneName = "AdminLoop";
 // Game seconds a replay may take beyond its recording: the wait before a view stage starts,
 // and some to spare. The check itself ends a run one step after its recording.
 constexpr double ReplayLeadSeconds = 3.0;
@@ -33,8 +33,7 @@ constexpr double ReplayLeadSeconds = 3.0;
 // WaitUntil written in the co_await expression twice.
 
 bool HasEnded() {
-    return SessionManager::State == GameState::GameFinish ||
-           SessionManager::State == GameState::GameFail;
+    return GameRun::State == GameState::GameFinish || GameRun::State == GameState::GameFail;
 }
 
 }  // namespace
@@ -164,11 +163,12 @@ Engine::Routine AdminLoop::Check(const Tallyo::DTO::GameSession& run, AdminVerdi
     } else if (!HasEnded()) {
         verdict = AdminVerdict::Invalid("the replay did not end in its time");
     } else {
-        verdict = JudgeReplay(*check, SessionManager::State, session->GetGameTime(), run.Score);
+        verdict = JudgeReplay(*check, GameRun::State, session->GetGameTime(), run.Score);
     }
     checking = false;
     shared.SuppliedRun = nullptr;
-    GetRuntime().LoadScene(LoopSceneName);
+    // Out of the level at once: left running, it would go on to its menus.
+    GetRuntime().LoadScene(SceneNames::AdminLoop);
     co_await Engine::NextFrame{};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "leaderboard/records/Status.h"
-#include "session/GameState.h"
+#include "run/GameState.h"
 
 #include <string>
 

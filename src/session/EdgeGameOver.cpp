@@ -1,9 +1,9 @@
 #include "session/EdgeGameOver.h"
 
+#include "ball/BallOf.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/BallOf.h"
 #include "session/SessionManager.h"
 #include "ui/UIController.h"
 

@@ -6,7 +6,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/display/FrameSettings.h"
 #include "engine/store/KeyValueStore.h"
-#include "session/SharedGameData.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
 #include "ui/AdController.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ void GameStartManager::Start() {
     AdController::LastAdShown = AdController::Clock::now() - std::chrono::minutes(1);
     const std::string latest = Levels::Instance().LatestLevel();
     SharedGameData::Instance().Mode = GameMode::SinglePlayer;
-    GetRuntime().LoadScene(latest.empty() ? "PlayLevels" : latest);
+    GetRuntime().LoadScene(latest.empty() ? SceneNames::PlayLevels : latest);
 }
 
 }  // namespace Orbvale

@@ -14,9 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
 #include "session/SessionPlayStage.h"
 #include "session/SessionViewStage.h"
-#include "session/SharedGameData.h"
 #include "ui/AdController.h"
 #include "ui/Localization.h"
 #include "ui/UIController.h"
@@ -58,6 +59,7 @@ void SessionManager::Awake() {
     ball = ballObject.GetComponent<BallController>();
     if (!ball) throw std::runtime_error("the ballTemplate carries no BallController");
     if (follow) follow->Ball = ball;
+    ui->SetBall(ball);
 
     input = scene.FindObjectOfType<LocalPlayerInput>();
     if (!input) throw std::runtime_error("the level has no LocalPlayerInput");
@@ -81,6 +83,7 @@ void SessionManager::Awake() {
     if (SharedGameData::Instance().InViewMode() && preStartAction != PreStartAction::None)
         if (Engine::GameObject* phone = scene.FindObject("smartphone")) scene.Destroy(*phone);
     music = scene.FindObjectOfType<MusicPlayer>();
+    ui->SetMusic(music);
 }
 
 void SessionManager::Start() {
@@ -174,8 +177,8 @@ Engine::Routine SessionManager::ShowReplayNotAvailable() {
     ui->SetMessage(Localization::GetText("Replay not available"));
     co_await Engine::WaitForSeconds{ReplayNotAvailableSeconds};
     GetRuntime().LoadScene(SharedGameData::Instance().Mode == GameMode::ViewOnlineStage
-                               ? "DisplayScore"
-                               : "LocalViewLevels");
+                               ? SceneNames::DisplayScore
+                               : SceneNames::LocalViewLevels);
 }
 
 void SessionManager::SetText(const char* objectName, const std::string& text) {
@@ -296,6 +299,15 @@ void SessionManager::LevelFail() {
     // twice (two reloads).
     if (State != GameState::GameOn || !session) return;
     session->LevelFail();
+}
+
+RunRecorder* SessionManager::GetRecorder() const {
+    return dynamic_cast<SessionPlayStage*>(session.get());
+}
+
+const Com::Quarnel::SharedData::SharedTrackSession* SessionManager::GetReplayedRun() const {
+    const auto* stage = dynamic_cast<const SessionViewStage*>(session.get());
+    return stage ? &stage->GetSharedTrackSession() : nullptr;
 }
 
 void SessionManager::RetryNetwork() {

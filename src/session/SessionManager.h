@@ -3,11 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "leaderboard/records/GameSession.h"
-#include "session/GameState.h"
+#include "run/GameRun.h"
+#include "run/GameState.h"
+#include "run/records/SharedTrackSession.h"
+#include "run/records/TrackSession.h"
 #include "session/OnlineSessionFlow.h"
 #include "session/SessionBase.h"
-#include "session/records/SharedTrackSession.h"
-#include "session/records/TrackSession.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,14 +35,12 @@ class UIController;
 // Scene files write
 //     {"type": "SessionManager", "startLocation": "Start", "ballTemplate": "Ball",
 //      "preStartAction": "ShowTurnPhone", "countDown": 3}
-class SessionManager : public Engine::Component {
+class SessionManager : public Engine::Component, public GameRun {
 public:
     // Protocol version the game expects from the leaderboard service.
     static constexpr std::int32_t Version = 1;
     // Delay of the countdown sounds and length of the message animation, in seconds.
     static constexpr float CountDownAnimationTime = 0.5f;
-    // Levels up to this number show the hint to stay in the finish area.
-    static constexpr std::int32_t LastTutorialLevel = 3;
     // Seconds the "Replay not available" message shows before a view without a run leaves.
     static constexpr float ReplayNotAvailableSeconds = 2.0f;
 
@@ -53,29 +52,24 @@ public:
 
     static void Register(Engine::ComponentRegistry& registry);
 
-    // The game state of the process; it survives level loads.
-    static inline GameState State = GameState::PreStart;
-
     // Made when a run qualifies for online play; null (the default) plays every run offline.
     static inline std::function<std::unique_ptr<OnlineSessionFlow>()> OnlineFlowFactory;
 
-    // The run's clock and score, in seconds of live physics time.
-    float GetGameTime() const { return gameTime; }
-    // The catalogue entry of this level; null for a scene the catalogue does not know.
-    const std::shared_ptr<LevelItemData>& GetLevelData() const { return levelData; }
+    float GetGameTime() const override { return gameTime; }
+    const std::shared_ptr<LevelItemData>& GetLevelData() const override { return levelData; }
     UIController* GetUI() const { return ui; }
     BallController* GetBall() const { return ball; }
     // The active stage; null until one is made.
     SessionBase* GetSession() const { return session.get(); }
     MusicPlayer* GetMusic() const { return music; }
     Engine::Transform* GetStartLocation() const { return startLocation; }
-    bool IsOnline() const { return isOnline; }
+    bool IsOnline() const override { return isOnline; }
     void SetOnline(bool value) { isOnline = value; }
 
-    // The ball stayed its goal time in the finish area.
-    void LevelFinish();
-    // The ball left the course.
-    void LevelFail();
+    void LevelFinish() override;
+    void LevelFail() override;
+    RunRecorder* GetRecorder() const override;
+    const Com::Quarnel::SharedData::SharedTrackSession* GetReplayedRun() const override;
     void StartOfflineGame();
     // The tutorial or countdown that suits the mode and level, or the start of a replay.
     void StartGameRoutine();
@@ -92,8 +86,8 @@ public:
     void MakeViewStage(Com::Quarnel::SharedData::SharedTrackSession run);
 
     // The HUD's offline panel; forwarded to the online flow.
-    void RetryNetwork();
-    void OnTimeoutSetOffline();
+    void RetryNetwork() override;
+    void OnTimeoutSetOffline() override;
 
     void Awake() override;
     void Start() override;

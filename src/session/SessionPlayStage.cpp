@@ -6,8 +6,8 @@
 #include "camera/FollowBall.h"
 #include "data/Levels.h"
 #include "engine/physics/Rigidbody.h"
+#include "run/ShowMessageDisplayArgs.h"
 #include "session/SessionManager.h"
-#include "session/ShowMessageDisplayArgs.h"
 #include "session/TrackData.h"
 #include "ui/Localization.h"
 #include "ui/UIController.h"
@@ -36,7 +36,7 @@ void SessionPlayStage::AddTrackSessionFrame() {
 
 void SessionPlayStage::LevelFinish(BallController& finishedBall,
                                    const Com::Quarnel::Tallyo::DTO::GameSession& record) {
-    SessionManager::State = GameState::SavingRecord;
+    GameRun::State = GameState::SavingRecord;
     finishedBall.OnFinish();
     const float best =
         Levels::LoadRecordTime(levelname).value_or(std::numeric_limits<float>::max());
@@ -53,7 +53,7 @@ void SessionPlayStage::LevelFinish(BallController& finishedBall,
 void SessionPlayStage::LevelFail() {
     if (follow) follow->Follow = false;
     if (MusicPlayer* music = session.GetMusic()) music->SaveCurrentTime(true);
-    SessionManager::State = GameState::GameFail;
+    GameRun::State = GameState::GameFail;
     if (UIController* ui = session.GetUI()) ui->ShowFailAndRestart(1.0f);
 }
 

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "run/RunRecorder.h"
+#include "run/records/TrackSession.h"
 #include "session/SessionBase.h"
-#include "session/records/TrackSession.h"
 
 namespace Orbvale {
 
 // A run the player plays: recorded step by step, its result saved when it finishes.
-class SessionPlayStage : public SessionBase {
+class SessionPlayStage : public SessionBase, public RunRecorder {
 public:
     SessionPlayStage(SessionManager& manager, LocalPlayerInput* input, BallController& ball,
                      FollowBall* follow, Com::Quarnel::SharedData::TrackSession trackSession);
 
-    // Called by the recording control schemes once per fixed step while the run is live, after
-    // they set that step's input. A recording that reaches its frame limit ends the run as a
-    // failed one.
-    void AddTrackSessionFrame();
+    void AddTrackSessionFrame() override;
 
     void LevelFinish(BallController& ball,
                      const Com::Quarnel::Tallyo::DTO::GameSession& session) override;

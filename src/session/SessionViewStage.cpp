@@ -2,9 +2,9 @@
 
 #include "ball/BallController.h"
 #include "engine/physics/Rigidbody.h"
+#include "run/SharedGameData.h"
+#include "run/ShowMessageDisplayArgs.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
-#include "session/ShowMessageDisplayArgs.h"
 #include "session/TrackData.h"
 #include "ui/Localization.h"
 #include "ui/UIController.h"
@@ -28,7 +28,7 @@ void SessionViewStage::LevelFail() {
 }
 
 void SessionViewStage::EndReplay(BallController& endedBall, GameState end, std::string message) {
-    SessionManager::State = end;
+    GameRun::State = end;
     // A replay keeps the ball's sounds: only its motion ends.
     Engine::Rigidbody& body = endedBall.GetBody();
     body.SetCollisionDetectionMode(Engine::CollisionDetectionMode::Discrete);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/GameState.h"
+#include "run/GameState.h"
+#include "run/records/SharedTrackSession.h"
 #include "session/SessionBase.h"
-#include "session/records/SharedTrackSession.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "leaderboard/records/RecordTypes.h"
-#include "session/records/FrameLimit.h"
+#include "run/records/FrameLimit.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/serialization/Serialization.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SessionManager.h"
+#include "run/GameRun.h"
 
 #include <cmath>
 
@@ -35,7 +35,7 @@ void AlternatePosition::Start() {
 }
 
 void AlternatePosition::FixedUpdate() {
-    if (SessionManager::State != GameState::GameOn || !body) return;
+    if (GameRun::State != GameState::GameOn || !body) return;
     if (!flipped) {
         frame += 1.0f;
         if (frame == frames) {

@@ -1,28 +1,32 @@
 #include "track/AnimationRoutineBase.h"
 
+#include "engine/core/Component.h"
 #include "track/AnimationTrigger.h"
-#include "ui/UIController.h"
+
+#include <utility>
 
 namespace Orbvale {
 
-AnimationRoutineBase::AnimationRoutineBase(UIController& controller, AnimationTrigger& trigger)
-    : trigger(trigger), controller(controller) {
+AnimationRoutineBase::AnimationRoutineBase(Engine::Component& host, AnimationTrigger& trigger)
+    : trigger(trigger), host(host) {
     trigger.ResetAnimations();
     trigger.StartAnimations();
 }
 
-void AnimationRoutineBase::Begin(float time) {
-    routine = controller.StartRoutine(Enumerator(time));
+void AnimationRoutineBase::Begin(float time, std::function<void()> over) {
+    whenOver = std::move(over);
+    routine = host.StartRoutine(Enumerator(time));
 }
 
 void AnimationRoutineBase::AfterEnumerator() {
-    // Last thing the routine does: the HUD frees this run, and the routine then simply ends.
-    controller.RemoveAnimation(this);
+    // Last thing the routine does: the host may free this run, so the callback is taken out of
+    // it first and nothing of the run is touched afterwards.
+    if (std::function<void()> over = std::move(whenOver)) over();
 }
 
 void AnimationRoutineBase::StopRoutine() {
     trigger.EndAnimations();
-    controller.StopRoutine(routine);
+    host.StopRoutine(routine);
 }
 
 }  // namespace Orbvale

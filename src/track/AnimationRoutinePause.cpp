@@ -4,8 +4,8 @@
 
 namespace Orbvale {
 
-AnimationRoutinePause::AnimationRoutinePause(UIController& controller, AnimationTrigger& trigger)
-    : AnimationRoutineBase(controller, trigger) {}
+AnimationRoutinePause::AnimationRoutinePause(Engine::Component& host, AnimationTrigger& trigger)
+    : AnimationRoutineBase(host, trigger) {}
 
 Engine::Routine AnimationRoutinePause::Enumerator(float time) {
     co_await Engine::WaitForSeconds{time};

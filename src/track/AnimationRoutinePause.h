@@ -7,7 +7,7 @@ namespace Orbvale {
 // Leaves the animations paused where they were when the time is up.
 class AnimationRoutinePause : public AnimationRoutineBase {
 public:
-    AnimationRoutinePause(UIController& controller, AnimationTrigger& trigger);
+    AnimationRoutinePause(Engine::Component& host, AnimationTrigger& trigger);
 
 protected:
     Engine::Routine Enumerator(float time) override;

@@ -4,8 +4,8 @@
 
 namespace Orbvale {
 
-AnimationRoutineStop::AnimationRoutineStop(UIController& controller, AnimationTrigger& trigger)
-    : AnimationRoutineBase(controller, trigger) {}
+AnimationRoutineStop::AnimationRoutineStop(Engine::Component& host, AnimationTrigger& trigger)
+    : AnimationRoutineBase(host, trigger) {}
 
 Engine::Routine AnimationRoutineStop::Enumerator(float time) {
     co_await Engine::WaitForSeconds{time};

@@ -7,7 +7,7 @@ namespace Orbvale {
 // Returns the animations to their start when the time is up.
 class AnimationRoutineStop : public AnimationRoutineBase {
 public:
-    AnimationRoutineStop(UIController& controller, AnimationTrigger& trigger);
+    AnimationRoutineStop(Engine::Component& host, AnimationTrigger& trigger);
 
 protected:
     Engine::Routine Enumerator(float time) override;

@@ -2,10 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/GameRun.h"
+#include "run/HudSink.h"
+#include "run/SharedGameData.h"
 #include "track/AnimationBase.h"
-#include "ui/UIController.h"
 
 namespace Orbvale {
 
@@ -16,7 +16,8 @@ void AnimationTrigger::Register(Engine::ComponentRegistry& registry) {
 
 void AnimationTrigger::Awake() {
     if (animatedObject) anims = animatedObject->GetComponents<AnimationBase>();
-    session = GetScene().FindObjectOfType<SessionManager>();
+    const Engine::Scene& scene = GetScene();
+    hud = scene.FindObjectOfType<GameRun>() ? scene.FindObjectOfType<HudSink>() : nullptr;
 }
 
 void AnimationTrigger::ResetAnimations() {
@@ -26,13 +27,13 @@ void AnimationTrigger::ResetAnimations() {
 void AnimationTrigger::StartAnimations() {
     if (disableOnView && SharedGameData::Instance().InViewMode()) return;
     if (!gameMessage.empty())
-        if (UIController* ui = session ? session->GetUI() : nullptr) ui->SetMessage(gameMessage);
+        if (hud) hud->SetMessage(gameMessage);
     for (AnimationBase* animation : anims) animation->AnimateOn();
 }
 
 void AnimationTrigger::EndAnimations() {
     if (!gameMessage.empty())
-        if (UIController* ui = session ? session->GetUI() : nullptr) ui->ClearMessage();
+        if (hud) hud->ClearMessage();
     for (AnimationBase* animation : anims) animation->AnimateOff();
 }
 

@@ -12,7 +12,7 @@ class ComponentRegistry;
 namespace Orbvale {
 
 class AnimationBase;
-class SessionManager;
+class HudSink;
 
 // Groups the animations of one object and can show a game message while they run. Started for
 // a fixed time by the HUD, or by the ball through the track triggers derived from it.
@@ -44,7 +44,8 @@ protected:
     }
 
     std::vector<AnimationBase*> anims;
-    SessionManager* session = nullptr;
+    // The HUD that shows the game message; only a level's run has one.
+    HudSink* hud = nullptr;
 };
 
 }  // namespace Orbvale

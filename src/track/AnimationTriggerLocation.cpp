@@ -1,7 +1,7 @@
 #include "track/AnimationTriggerLocation.h"
 
+#include "ball/BallOf.h"
 #include "engine/core/ComponentRegistry.h"
-#include "session/BallOf.h"
 
 namespace Orbvale {
 

@@ -1,6 +1,6 @@
 #include "track/BallWatchTrigger.h"
 
-#include "session/BallOf.h"
+#include "ball/BallOf.h"
 
 namespace Orbvale {
 

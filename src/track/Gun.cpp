@@ -5,7 +5,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SessionManager.h"
+#include "run/GameRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +67,12 @@ void Gun::FixedUpdate() {
         case Firing::Stopped:
             return;
         case Firing::WaitingForRun:
-            if (SessionManager::State != GameState::GameOn) return;
+            if (GameRun::State != GameState::GameOn) return;
             firing = Firing::Firing;
             stepsUntilShot = 0;
             break;
         case Firing::Firing:
-            if (SessionManager::State != GameState::GameOn) {
+            if (GameRun::State != GameState::GameOn) {
                 firing = Firing::Stopped;
                 return;
             }

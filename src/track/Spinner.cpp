@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SessionManager.h"
+#include "run/GameRun.h"
 
 namespace Orbvale {
 
@@ -19,7 +19,7 @@ void Spinner::Start() {
 }
 
 void Spinner::FixedUpdate() {
-    if (SessionManager::State != GameState::GameOn) return;
+    if (GameRun::State != GameState::GameOn) return;
     const float degrees = speed * GetTime().GetDeltaTime();
     if (hasBody) {
         body->MoveRotation(body->GetRotation() * Engine::Euler(direction * degrees));

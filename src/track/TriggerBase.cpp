@@ -1,6 +1,6 @@
 #include "track/TriggerBase.h"
 
-#include "session/BallOf.h"
+#include "ball/BallOf.h"
 
 namespace Orbvale {
 

@@ -1,6 +1,7 @@
 #include "ui/AdController.h"
 
 #include "engine/core/Runtime.h"
+#include "run/SceneNames.h"
 
 #include <spdlog/spdlog.h>
 
@@ -23,7 +24,7 @@ int IntervalSeconds(const LevelItemData& currentLevel,
 
 bool AdController::ShowAd(const std::shared_ptr<LevelItemData>& currentLevel) {
     if (!IsAdDue(currentLevel, Clock::now())) return false;
-    Engine::Runtime::Current().LoadScene(AdSceneName);
+    Engine::Runtime::Current().LoadScene(SceneNames::Ad);
     return true;
 }
 
@@ -80,7 +81,8 @@ void AdController::ShowOnce() {
 }
 
 void AdController::ReturnToLevel() {
-    GetRuntime().LoadScene(LastLevel ? LastLevel->SceneName : std::string(FallbackSceneName));
+    // Opened without a level before it, the advert scene goes to the main menu.
+    GetRuntime().LoadScene(LastLevel ? LastLevel->SceneName : std::string(SceneNames::Main));
 }
 
 }  // namespace Orbvale

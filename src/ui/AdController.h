@@ -28,9 +28,6 @@ public:
     static constexpr int AdIntervalUntilLevel10 = 320;  // seconds
     static constexpr int SecondsBetweenAdsSameLevel = 180;
     static constexpr int SecondsBetweenAdsDiffLevel = 120;
-    static constexpr const char* AdSceneName = "Ad";
-    // Where the advert scene goes when it was opened without a level before it.
-    static constexpr const char* FallbackSceneName = "Main";
 
     // The last level that got past the level threshold; null at first.
     static inline std::shared_ptr<LevelItemData> LastLevel;
@@ -45,6 +42,11 @@ public:
     // The decision of ShowAd at the time now, without loading a scene. Remembers currentLevel
     // as LastLevel when it is past the threshold.
     static bool IsAdDue(const std::shared_ptr<LevelItemData>& currentLevel, Clock::time_point now);
+    // No level seen and no advert shown, as at start-up.
+    static void ResetSchedule() {
+        LastLevel = nullptr;
+        LastAdShown = {};
+    }
 
     // The advertisement service's identifier of this game: seven decimal digits.
     std::string gameId;

@@ -30,6 +30,8 @@ public:
     // Shows the advert and reports to the service that it started and, after its time, that it
     // finished.
     void Show(HouseAdvertService& service);
+    // The next advert shows the first level again, as after start-up.
+    static void ResetRotation() { nextLevel = 0; }
 
     void Update() override;
 

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 
 namespace Orbvale {
 

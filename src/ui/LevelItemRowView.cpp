@@ -1,7 +1,7 @@
 #include "ui/LevelItemRowView.h"
 
 #include "engine/core/Runtime.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 
 namespace Orbvale {
 

@@ -3,7 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "session/SharedGameData.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
 
 namespace Orbvale {
 
@@ -24,7 +25,7 @@ void LevelSelectItemRow::SetLocked(bool value) {
 
 void LevelSelectItemRow::GoToLevel() {
     SharedGameData::Instance().OnlineBoardName = SceneName;
-    GetRuntime().LoadScene(ScoreSceneName);
+    GetRuntime().LoadScene(SceneNames::DisplayScore);
 }
 
 void LevelSelectItemRow::Awake() {

@@ -18,8 +18,6 @@ public:
     Engine::Image* lockedImage = nullptr;
     bool HasLeaderBoard = false;
 
-    static constexpr const char* ScoreSceneName = "DisplayScore";
-
     static void Register(Engine::ComponentRegistry& registry);
 
     bool GetLocked() const { return locked; }

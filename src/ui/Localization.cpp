@@ -20,6 +20,10 @@ std::optional<LanguageTable>& Keys() {
 
 }  // namespace
 
+void Localization::Forget() {
+    Keys().reset();
+}
+
 void Localization::LoadLanguage() {
     if (Keys()) return;
     // The table exists before it is read, so that a faulty resource is read only once.

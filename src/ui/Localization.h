@@ -15,6 +15,8 @@ public:
     // loaded already. A fault in the resource is logged; the entries before it stay, and the
     // table is not read again in this process.
     static void LoadLanguage();
+    // Drops the loaded table; the next text reads it again.
+    static void Forget();
 
     // The text for key with "^" turned into line breaks; loads the table first when needed.
     // MissingText when the table or the key is missing.

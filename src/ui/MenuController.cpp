@@ -10,9 +10,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "session/GameState.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/GameRun.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
 #include "ui/PopulatePlayLevels.h"
 
 #include <spdlog/spdlog.h>
@@ -61,7 +61,8 @@ void MenuController::Awake() {
 }
 
 void MenuController::Start() {
-    session = GetScene().FindObjectOfType<SessionManager>();
+    run = GetScene().FindObjectOfType<GameRun>();
+    ball = GetScene().FindObjectOfType<BallController>();
     ShowSettings();
 }
 
@@ -79,7 +80,6 @@ void MenuController::ShowSettings() {
 
 void MenuController::OpenMenu() {
     GetTime().SetTimeScale(0.0f);
-    BallController* ball = session ? session->GetBall() : nullptr;
     if (ball) ball->PauseSoundEffects();
     switch (SharedGameData::Instance().Mode) {
         case GameMode::SinglePlayer:
@@ -102,13 +102,12 @@ void MenuController::OpenMenu() {
 
 void MenuController::PlayButton() {
     GetTime().SetTimeScale(1.0f);
-    BallController* ball = session ? session->GetBall() : nullptr;
     if (ball) ball->ResumeSoundEffects();
     if (menuPanel) menuPanel->SetActive(false);
 }
 
 void MenuController::ResetButton() {
-    SessionManager::State = GameState::PreStart;
+    GameRun::State = GameState::PreStart;
     if (musicPlayer) musicPlayer->SaveCurrentTime(true);
     GetRuntime().LoadScene(GetScene().GetName());
     GetTime().SetTimeScale(1.0f);
@@ -116,8 +115,7 @@ void MenuController::ResetButton() {
 
 void MenuController::NextLevelButton() {
     std::shared_ptr<LevelItemData> level =
-        session ? session->GetLevelData()
-                : Levels::Instance().GetLevelInfoData(GetScene().GetName());
+        run ? run->GetLevelData() : Levels::Instance().GetLevelInfoData(GetScene().GetName());
     if (!level) {
         spdlog::error("next level: the scene \"{}\" is not a level of the catalogue",
                       GetScene().GetName());
@@ -130,12 +128,12 @@ void MenuController::NextLevelButton() {
         return;
     }
     StopRoutine(waitForSave);
-    waitForSave =
-        StartRoutine(WaitForSaveThenLoad(signUpDue ? "MessageToSignUp" : *level->NextSceneName));
+    waitForSave = StartRoutine(
+        WaitForSaveThenLoad(signUpDue ? SceneNames::MessageToSignUp : *level->NextSceneName));
 }
 
 Engine::Routine MenuController::WaitForSaveThenLoad(std::string sceneName) {
-    while (SessionManager::State == GameState::SavingRecord)
+    while (GameRun::State == GameState::SavingRecord)
         co_await Engine::WaitForSeconds{SaveWaitSeconds};
     GetRuntime().LoadScene(std::move(sceneName));
     GetTime().SetTimeScale(1.0f);
@@ -147,33 +145,33 @@ void MenuController::LeaveTo(const char* sceneName) {
 }
 
 void MenuController::OpenLocalViewLevels() {
-    LeaveTo("LocalViewLevels");
+    LeaveTo(SceneNames::LocalViewLevels);
 }
 void MenuController::OpenRecordsMenu() {
-    LeaveTo("DisplayScore");
+    LeaveTo(SceneNames::DisplayScore);
 }
 void MenuController::OpenLevelMenuScene() {
-    LeaveTo("PlayLevels");
+    LeaveTo(SceneNames::PlayLevels);
 }
 void MenuController::OpenMainMenuScene() {
-    LeaveTo("Main");
+    LeaveTo(SceneNames::Main);
 }
 void MenuController::OpenStartScene() {
-    LeaveTo("Start");
+    LeaveTo(SceneNames::Start);
 }
 void MenuController::OpenSettingsScene() {
-    LeaveTo("Settings");
+    LeaveTo(SceneNames::Settings);
 }
 void MenuController::SelectHighScoreLevel() {
-    LeaveTo("SelectHighScoreLevel");
+    LeaveTo(SceneNames::SelectHighScoreLevel);
 }
 void MenuController::OpenOnlineAccountSettings() {
-    LeaveTo("CreatePlayer");
+    LeaveTo(SceneNames::CreatePlayer);
 }
 
 void MenuController::ContinueOffline() {
     SharedGameData::OfflineMode = true;
-    LeaveTo("Start");
+    LeaveTo(SceneNames::Start);
 }
 
 void MenuController::OnSoundChanged() {

@@ -15,7 +15,8 @@ class Toggle;
 namespace Orbvale {
 
 class MusicPlayer;
-class SessionManager;
+class BallController;
+class GameRun;
 
 // The handlers of the menu screens, of a level's pause menu and of the settings screen, bound
 // to their buttons, toggles and sliders by name. Any of the scene references may be missing on
@@ -72,7 +73,8 @@ private:
     Engine::Routine WaitForSaveThenLoad(std::string sceneName);
 
     Engine::RoutineHandle waitForSave;
-    SessionManager* session = nullptr;
+    GameRun* run = nullptr;
+    BallController* ball = nullptr;
     MusicPlayer* musicPlayer = nullptr;
 };
 

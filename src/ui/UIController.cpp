@@ -14,8 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "session/SessionManager.h"
-#include "session/SharedGameData.h"
+#include "run/GameRun.h"
+#include "run/SceneNames.h"
+#include "run/SharedGameData.h"
 #include "track/AnimationBase.h"
 #include "track/AnimationRoutinePause.h"
 #include "track/AnimationRoutineStop.h"
@@ -98,16 +99,15 @@ std::string UIController::FormatSpeed(float unitsPerSecond) {
 }
 
 void UIController::Awake() {
-    session = GetScene().FindObjectOfType<SessionManager>();
+    run = GetScene().FindObjectOfType<GameRun>();
     SetTextOf(timerText, "0.00");
     SetShown(offlinePanel, false);
 }
 
 void UIController::FixedUpdate() {
-    if (!session) return;
-    SetTextOf(timerText, FormatTime(session->GetGameTime()));
-    if (BallController* ball = session->GetBall())
-        SetTextOf(speedText, FormatSpeed(glm::length(ball->GetBody().GetVelocity())));
+    if (!run) return;
+    SetTextOf(timerText, FormatTime(run->GetGameTime()));
+    if (ball) SetTextOf(speedText, FormatSpeed(glm::length(ball->GetBody().GetVelocity())));
 }
 
 void UIController::SetLevelName(std::int32_t level, const std::string& name) {
@@ -153,16 +153,14 @@ void UIController::ClearMessage() {
 
 void UIController::RunGameMessagePauseAnimation(float timeForAnimations) {
     if (!animationTriggerCountDown) return;
-    animations.push_back(
-        std::make_unique<AnimationRoutinePause>(*this, *animationTriggerCountDown));
-    animations.back()->Begin(timeForAnimations);
+    BeginAnimation(std::make_unique<AnimationRoutinePause>(*this, *animationTriggerCountDown),
+                   timeForAnimations);
 }
 
 void UIController::StartSmallFontAnimation(float timeForAnimations) {
     if (!animationSmallFontAnimation) return;
-    animations.push_back(
-        std::make_unique<AnimationRoutineStop>(*this, *animationSmallFontAnimation));
-    animations.back()->Begin(timeForAnimations);
+    BeginAnimation(std::make_unique<AnimationRoutineStop>(*this, *animationSmallFontAnimation),
+                   timeForAnimations);
 }
 
 void UIController::ClearGameMessageAnimations() {
@@ -171,6 +169,12 @@ void UIController::ClearGameMessageAnimations() {
     for (AnimationBase* animation : messageAnimations) animation->SetStartFlipped(false);
     animationTriggerCountDown->ResetAnimations();
     for (AnimationBase* animation : messageAnimations) animation->SetStartFlipped(true);
+}
+
+void UIController::BeginAnimation(std::unique_ptr<AnimationRoutineBase> animation, float time) {
+    AnimationRoutineBase* started = animation.get();
+    animations.push_back(std::move(animation));
+    started->Begin(time, [this, started] { RemoveAnimation(started); });
 }
 
 void UIController::RemoveAnimation(AnimationRoutineBase* animation) {
@@ -206,7 +210,7 @@ Engine::Routine UIController::WaitAndPlayAudio(float time, AudioControl* audio) 
 }
 
 void UIController::StartGoalTimer() {
-    if (MusicPlayer* music = session ? session->GetMusic() : nullptr) music->FadeOut();
+    if (music) music->FadeOut();
     if (goalTimerText) goalTimerText->GetGameObject().SetActive(true);
 }
 
@@ -216,7 +220,7 @@ void UIController::SetGoalTimeMessage(float secondsLeft) {
 }
 
 void UIController::StopGoalTimeMessage() {
-    if (MusicPlayer* music = session ? session->GetMusic() : nullptr) music->FadeIn();
+    if (music) music->FadeIn();
     HideGoalTimer();
 }
 
@@ -252,7 +256,7 @@ void UIController::ShowMessageDisplayPanel(ShowMessageDisplayArgs args) {
 }
 
 void UIController::ResetScreen() {
-    if (BallController* ball = session ? session->GetBall() : nullptr) ball->DisableSoundEffects();
+    if (ball) ball->DisableSoundEffects();
     SetShown(rewardPanel, false);
 }
 
@@ -261,22 +265,22 @@ Engine::Routine UIController::DisplayPanel(ShowMessageDisplayArgs args) {
     ResetScreen();
     switch (args.Panel) {
         case Panel::Records:
-            GetRuntime().LoadScene("DisplayScore");
+            GetRuntime().LoadScene(SceneNames::DisplayScore);
             co_return;
         case Panel::ReturnToMenu:
-            GetRuntime().LoadScene("LocalViewLevels");
+            GetRuntime().LoadScene(SceneNames::LocalViewLevels);
             co_return;
         case Panel::Success:
             break;
     }
     ShowSuccessPanel(args.GameTime);
     if (args.Record) co_await SaveNewBest(std::move(args));
-    if (session && session->IsOnline()) {
+    if (run && run->IsOnline()) {
         SetReward(dto::TopScoreType::Month, 0);
         SetReward(dto::TopScoreType::AllTime, 0);
         StartRoutine(FillOnlineSuccessPanel());
     } else {
-        SessionManager::State = GameState::GameFinish;
+        GameRun::State = GameState::GameFinish;
     }
 }
 
@@ -285,7 +289,7 @@ void UIController::ShowSuccessPanel(float gameTime) {
     ClearMessage();
     ClearSmallFontMessage();
     SetShown(successPanel, true);
-    if (const auto& level = session ? session->GetLevelData() : nullptr) {
+    if (const auto& level = run ? run->GetLevelData() : nullptr) {
         SetTextOf(successPanelLevelNumber, fmt::format("#{}", level->LevelNumber));
         SetTextOf(successPanelLevelName, Localization::GetText(level->LevelName));
         if (successPanelNextButton)
@@ -393,13 +397,13 @@ void UIController::ShowIsOfflineMessage(bool visable) {
 
 void UIController::RetryNetwork() {
     ShowIsOfflineMessage(false);
-    if (session) session->RetryNetwork();
+    if (run) run->RetryNetwork();
 }
 
 void UIController::PlayOffline() {
     SharedGameData::OfflineMode = true;
     ShowIsOfflineMessage(false);
-    if (session) session->OnTimeoutSetOffline();
+    if (run) run->OnTimeoutSetOffline();
 }
 
 void UIController::SetOnlineSuccessPanel(

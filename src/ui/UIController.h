@@ -3,7 +3,8 @@
 #include "engine/core/Component.h"
 #include "leaderboard/networking/ResponseCanSendSessionMessageArgs.h"
 #include "leaderboard/records/TopScoreType.h"
-#include "session/ShowMessageDisplayArgs.h"
+#include "run/HudSink.h"
+#include "run/ShowMessageDisplayArgs.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,13 +24,15 @@ namespace Orbvale {
 class AnimationRoutineBase;
 class AnimationTrigger;
 class AudioControl;
-class SessionManager;
+class BallController;
+class GameRun;
+class MusicPlayer;
 
 // The heads-up display of a level: race time and speed, level title, the game message
 // (countdown, "GO!", finish), the hint line, the goal countdown, the success panel with the
 // saving of a new best and the online ranks, the offline panel and the restart after a fall.
 // It holds no game logic: the session, the stages, the ball and the triggers call it.
-class UIController : public Engine::Component {
+class UIController : public Engine::Component, public HudSink {
 public:
     static constexpr const char* TimeFormat = "##0.00";
     static constexpr const char* SpeedFormat = "#0.0";
@@ -83,6 +86,10 @@ public:
     static std::string FormatTime(float seconds);
     static std::string FormatSpeed(float unitsPerSecond);
 
+    // The run's ball and music, handed over by the session manager as it sets the level up.
+    void SetBall(BallController* value) { ball = value; }
+    void SetMusic(MusicPlayer* value) { music = value; }
+
     // "Level: <number>, a line break and the localized name", faded in.
     void SetLevelName(std::int32_t level, const std::string& name);
     // After `timeout` seconds, fades the label out over `time` seconds and then empties the
@@ -91,8 +98,8 @@ public:
     void FadeTextIn(float time, Engine::Text* textObject);
     Engine::Text* GetLevelNameText() const { return levelNameText; }
 
-    void SetMessage(const std::string& text);
-    void ClearMessage();
+    void SetMessage(const std::string& text) override;
+    void ClearMessage() override;
     void RunGameMessagePauseAnimation(float timeForAnimations);
     // Returns the game message's animations to their unflipped start.
     void ClearGameMessageAnimations();
@@ -102,19 +109,16 @@ public:
     void OnPlayCount();
     void OnPlayGo();
 
-    // The ball entered the finish area: music fades out, the goal timer shows.
-    void StartGoalTimer();
-    // Seconds left of the goal stay.
-    void SetGoalTimeMessage(float secondsLeft);
-    // The ball left the finish area: music fades in, the goal timer empties.
-    void StopGoalTimeMessage();
-    void PlayGoalTimerSound();
-    void StopGoalTimerSound();
-    void PlayGoalSound();
+    void StartGoalTimer() override;
+    void SetGoalTimeMessage(float secondsLeft) override;
+    void StopGoalTimeMessage() override;
+    void PlayGoalTimerSound() override;
+    void StopGoalTimerSound() override;
+    void PlayGoalSound() override;
 
-    void SetSmallFontMessage(const std::string& message);
+    void SetSmallFontMessage(const std::string& message) override;
     void ClearSmallFontMessage();
-    void StartSmallFontAnimation(float timeForAnimations);
+    void StartSmallFontAnimation(float timeForAnimations) override;
 
     // Called by a timed animation run when it ends; frees it.
     void RemoveAnimation(AnimationRoutineBase* animation);
@@ -145,12 +149,16 @@ private:
     Engine::Routine FadeTextOutRoutine(float time, Engine::Text* textObject, float timeout);
     Engine::Routine WaitAndPlayAudio(float time, AudioControl* audio);
     Engine::Routine RestartAfter(float time);
+    // Keeps the run in the list of live runs, then starts it.
+    void BeginAnimation(std::unique_ptr<AnimationRoutineBase> animation, float time);
     void ShowSuccessPanel(float gameTime);
     void StartTimeColorAnimation();
     void ResetScreen();
     void HideGoalTimer();
 
-    SessionManager* session = nullptr;
+    GameRun* run = nullptr;
+    BallController* ball = nullptr;
+    MusicPlayer* music = nullptr;
     Engine::RoutineHandle countDownStop;
     Engine::RoutineHandle playSoundAfterTime;
     std::vector<std::unique_ptr<AnimationRoutineBase>> animations;

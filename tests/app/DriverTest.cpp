@@ -2,8 +2,8 @@
 #include "engine/platform/Device.h"
 #include "engine/support/TemporaryFolder.h"
 #include "game_support/LevelSceneTest.h"
-#include "session/SharedGameData.h"
-#include "session/records/TrackSession.h"
+#include "run/SharedGameData.h"
+#include "run/records/TrackSession.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/serialization/Serialization.h"
 

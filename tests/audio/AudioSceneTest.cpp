@@ -41,9 +41,7 @@ AudioSceneTest::AudioSceneTest() : runtime(OptionsFor(content)) {
     store.Save();
     AudioControl::LoadSettings(store);
     AudioControl::SoundChanged = false;
-    CurrentMusicTrack::CurrentTrackName.clear();
-    CurrentMusicTrack::TrackTime = 0.0f;
-    CurrentMusicTrack::SkipFade = false;
+    CurrentMusicTrack::Reset();
 }
 
 void AudioSceneTest::LoadScene(const std::string& name, const std::vector<std::string>& objects) {

@@ -136,7 +136,7 @@ TEST_F(BallSceneTest, GoalStayIsNotTimedOutsideALiveRun) {
     for (GameState state : {GameState::PreStart, GameState::GameFail, GameState::GameFinish,
                             GameState::SavingRecord}) {
         SCOPED_TRACE(static_cast<int>(state));
-        SessionManager::State = state;
+        GameRun::State = state;
         ball->SetGoal();
         RunSteps(4 * StepsPerSecond);
         EXPECT_EQ(ball->GetTimeInGoal(), 0.0f);

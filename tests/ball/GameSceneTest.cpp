@@ -16,7 +16,7 @@ namespace Orbvale::Testing {
 
 GameSceneTest::GameSceneTest()
     : runtime(Engine::RuntimeOptions{ORBVALE_BALL_TEST_CONTENT_DIR, std::nullopt}),
-      previousState(SessionManager::State) {
+      previousState(GameRun::State) {
     Engine::RegisterPhysics(runtime);
     Engine::InstallAudio(runtime, std::make_shared<Engine::NullAudioDevice>());
     RegisterAudioComponents(runtime.GetRegistry());
@@ -28,7 +28,7 @@ GameSceneTest::GameSceneTest()
 
 void GameSceneTest::LoadScene() {
     runtime.LoadSceneNow("BallOnFloor");
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     ball = &Get<BallController>("Ball");
     rig = &Get<FollowBall>("CameraRig");
     input = &Get<LocalPlayerInput>("Input");
@@ -36,7 +36,7 @@ void GameSceneTest::LoadScene() {
 }
 
 GameSceneTest::~GameSceneTest() {
-    SessionManager::State = previousState;
+    GameRun::State = previousState;
 }
 
 void GameSceneTest::RunSteps(int steps) {

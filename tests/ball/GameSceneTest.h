@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
-#include "session/GameState.h"
+#include "run/GameState.h"
 
 #include <gtest/gtest.h>
 

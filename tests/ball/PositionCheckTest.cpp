@@ -4,8 +4,8 @@
 #include "ball/LocalPlayerInput.h"
 #include "camera/FollowBall.h"
 #include "engine/physics/Rigidbody.h"
-#include "session/SharedGameData.h"
-#include "session/records/TrackSession.h"
+#include "run/SharedGameData.h"
+#include "run/records/TrackSession.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/StoredRecord.h"
 #include "engine/platform/Device.h"
 #include "engine/store/KeyValueStore.h"
-#include "session/records/TrackSession.h"
+#include "run/records/TrackSession.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/crypto/Encryption.h"
 #include "toolbox/serialization/Serialization.h"

@@ -1,6 +1,7 @@
 #include "game_support/LevelSceneTest.h"
 
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "app/RunInput.h"
 #include "app/ScriptedInput.h"
 #include "data/Levels.h"
@@ -12,9 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 #include "ui/AdController.h"
 #include "ui/UIController.h"
 
@@ -48,13 +49,8 @@ LevelSceneTest::LevelSceneTest(const std::filesystem::path& content)
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
     Engine::KeyValueStore::Instance().DeleteAll();
     Engine::KeyValueStore::Instance().Save();
-    Levels::Instance().RefreshRecordTimes();
-    SessionManager::State = GameState::PreStart;
-    SharedGameData& shared = SharedGameData::Instance();
-    shared.Mode = GameMode::SinglePlayer;
-    shared.SuppliedRun = nullptr;
-    SharedGameData::OfflineMode = false;
-    AdController::LastAdShown = AdController::Clock::now();
+    ResetProcessState();
+    StartAdvertScheduleNow();
 }
 
 LevelSceneTest::~LevelSceneTest() {
@@ -80,7 +76,7 @@ void LevelSceneTest::RunUntil(const std::function<bool()>& done, double limitSec
 
 Com::Quarnel::SharedData::TrackSession LevelSceneTest::PlayShippedRun(const std::string& scene) {
     PlayShippedRunUntil(scene, [] {
-        const GameState state = SessionManager::State;
+        const GameState state = GameRun::State;
         return state == GameState::GameFail || state == GameState::GameFinish;
     });
     auto* stage = dynamic_cast<SessionPlayStage*>(Session().GetSession());

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/ui/WidgetInput.h"
-#include "session/records/TrackSession.h"
+#include "run/records/TrackSession.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ inline constexpr double ShippedRunLimitSeconds = 200.0;
 // process-wide game state reset, so every test starts as a fresh install would.
 class LevelSceneTest : public ::testing::Test {
 protected:
-    static constexpr double Step = 0.02;
+    static constexpr double Step = Engine::Time::FixedStepSeconds;
 
     LevelSceneTest();
     // Over another content folder, for scenes made for one test.

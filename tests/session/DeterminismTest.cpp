@@ -2,9 +2,9 @@
 #include "engine/core/Scene.h"
 #include "engine/support/TemporaryFolder.h"
 #include "game_support/LevelSceneTest.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,7 +44,7 @@ const std::filesystem::path& ContentWithFreeBodyAhead() {
 }
 
 bool IsOn() {
-    return SessionManager::State == GameState::GameOn;
+    return GameRun::State == GameState::GameOn;
 }
 
 // The played run and its replay step side by side: whatever the tutorial, the countdown and

@@ -1,8 +1,8 @@
 #include "ball/BallController.h"
 #include "engine/core/Scene.h"
 #include "game_support/LevelSceneTest.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -24,11 +24,10 @@ protected:
         float worst = 0;
         std::int32_t checked = 0;
         std::int64_t onStep = -1;
-        for (double t = 0;
-             t < ShippedRunLimitSeconds && SessionManager::State != GameState::GameFinish;
+        for (double t = 0; t < ShippedRunLimitSeconds && GameRun::State != GameState::GameFinish;
              t += frameTime) {
             runtime.RunFrame(frameTime);
-            if (SessionManager::State != GameState::GameOn) continue;
+            if (GameRun::State != GameState::GameOn) continue;
             if (onStep < 0) onStep = runtime.GetTime().GetFixedStepCount();
             // Frame k of the recording is where the ball was before live step k + 1 moved it,
             // that is after k live steps.
@@ -42,14 +41,14 @@ protected:
             }
         }
         EXPECT_GT(checked, 100);
-        EXPECT_EQ(SessionManager::State, GameState::GameFinish);
+        EXPECT_EQ(GameRun::State, GameState::GameFinish);
         return worst;
     }
 };
 
 TEST_F(ReplayTest, ARecordedRunReplaysWithinTheThresholdAtEveryFrameRate) {
     const sd::TrackSession run = PlayShippedRun("Level3");
-    ASSERT_EQ(SessionManager::State, GameState::GameFinish);
+    ASSERT_EQ(GameRun::State, GameState::GameFinish);
     SharedGameData::Instance().Mode = GameMode::ViewLocalStage;
     SharedGameData::Instance().SuppliedRun = std::make_shared<const sd::TrackSession>(run);
     for (const double frameTime : {0.02, 1.0 / 60.0, 1.0 / 144.0, 0.02}) {

@@ -6,9 +6,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game_support/LevelSceneTest.h"
+#include "run/SharedGameData.h"
 #include "session/GameStartManager.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
     PlayShippedRunUntil("Level3", [&] {
         for (Seen& entry : seen)
             if (!entry.at && store.HasKey(entry.key)) entry.at = t;
-        if (!savingAt && SessionManager::State == GameState::SavingRecord) savingAt = t;
+        if (!savingAt && GameRun::State == GameState::SavingRecord) savingAt = t;
         if (!panelAt && runtime.GetActiveScene().FindObject("SuccessPanel")) panelAt = t;
         if (runtime.GetActiveScene().FindObject("WaitPanel")) waitShown = true;
-        if (SessionManager::State == GameState::GameFinish) finishedAt = t;
+        if (GameRun::State == GameState::GameFinish) finishedAt = t;
         t += Step;
         return finishedAt.has_value();
     });
@@ -62,9 +62,9 @@ TEST_F(ResultSavingTest, ANewBestIsStoredInOrderBeforeTheRunCountsAsFinished) {
     bool waitAgain = false;
     PlayShippedRunUntil("Level3", [&] {
         if (runtime.GetActiveScene().FindObject("WaitPanel")) waitAgain = true;
-        return SessionManager::State == GameState::GameFinish;
+        return GameRun::State == GameState::GameFinish;
     });
-    ASSERT_EQ(SessionManager::State, GameState::GameFinish);
+    ASSERT_EQ(GameRun::State, GameState::GameFinish);
     EXPECT_FALSE(waitAgain);
     EXPECT_FALSE(store.HasKey("Level3TrackSession"));
 }
@@ -79,10 +79,10 @@ TEST_F(ResultSavingTest, TheSuccessPanelOffersTheNextLevelExceptAfterTheLastOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         Load(c.scene);
-        RunUntil([] { return SessionManager::State == GameState::GameOn; }, 15);
+        RunUntil([] { return GameRun::State == GameState::GameOn; }, 15);
         // Held in the finish area from the start: the run ends after its goal time.
         Session().GetBall()->SetGoal();
-        RunUntil([] { return SessionManager::State == GameState::GameFinish; }, 10);
+        RunUntil([] { return GameRun::State == GameState::GameFinish; }, 10);
         EXPECT_EQ(runtime.GetActiveScene()
                       .FindObject("NextButton")
                       ->GetComponent<Engine::Button>()
@@ -97,7 +97,7 @@ TEST_F(ResultSavingTest, AFinishedReplayShowsTheUntranslatedGoalAndFinishesAtOnc
     SharedGameData::Instance().Mode = GameMode::ViewLocalStage;
     Load("Level3");
     // The stored best run is what view-local replays.
-    RunUntil([] { return SessionManager::State == GameState::GameFinish; }, ShippedRunLimitSeconds);
+    RunUntil([] { return GameRun::State == GameState::GameFinish; }, ShippedRunLimitSeconds);
     EXPECT_EQ(TextOf("GameMessage"), "Goal!");
     EXPECT_EQ(Session().GetGameTime(), played);
     EXPECT_FALSE(runtime.GetActiveScene().FindObject("SuccessPanel"));

@@ -4,9 +4,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/store/KeyValueStore.h"
 #include "game_support/LevelSceneTest.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
-#include "session/SharedGameData.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class SessionFlowTest : public LevelSceneTest {};
 
 bool IsOn() {
-    return SessionManager::State == GameState::GameOn;
+    return GameRun::State == GameState::GameOn;
 }
 
 TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
@@ -38,7 +38,7 @@ TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
         RunSeconds(sample.at - now);
         now = sample.at;
         EXPECT_EQ(TextOf("GameMessage"), sample.message) << "at " << sample.at << " s";
-        EXPECT_EQ(SessionManager::State, sample.state) << "at " << sample.at << " s";
+        EXPECT_EQ(GameRun::State, sample.state) << "at " << sample.at << " s";
     }
     // The clock counts from "GO!" at 3 s.
     EXPECT_NEAR(Session().GetGameTime(), 1.5f, 0.021f);
@@ -47,7 +47,7 @@ TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
 TEST_F(SessionFlowTest, EveryShippedLevelFinishesWithItsStoredRun) {
     for (const char* level : {"Level1", "Level2", "Level3"}) {
         const auto run = PlayShippedRun(level);
-        EXPECT_EQ(SessionManager::State, GameState::GameFinish) << level;
+        EXPECT_EQ(GameRun::State, GameState::GameFinish) << level;
         EXPECT_GT(run.FrameCount(), 300) << level;
     }
 }
@@ -59,7 +59,7 @@ TEST_F(SessionFlowTest, TutorialShowsBeforeThePlayedRunButNeverBeforeAReplay) {
     EXPECT_EQ(TextOf("Instructions"), "Tilt your phone\nto steer the ball");
     // Six seconds of tutorial, one of pause, then the three-second countdown.
     RunSeconds(9.8);
-    EXPECT_EQ(SessionManager::State, GameState::PreStart);
+    EXPECT_EQ(GameRun::State, GameState::PreStart);
     EXPECT_EQ(runtime.GetActiveScene().FindObject("smartphone"), nullptr);
     RunUntil(IsOn, 0.5);
 
@@ -71,7 +71,7 @@ TEST_F(SessionFlowTest, TutorialShowsBeforeThePlayedRunButNeverBeforeAReplay) {
     RunSeconds(0.02);
     EXPECT_EQ(runtime.GetActiveScene().FindObject("smartphone"), nullptr);
     RunSeconds(0.9);
-    EXPECT_EQ(SessionManager::State, GameState::PreStart);
+    EXPECT_EQ(GameRun::State, GameState::PreStart);
     RunUntil(IsOn, 0.2);
 }
 
@@ -84,21 +84,21 @@ TEST_F(SessionFlowTest, LeavingTheFinishAreaEarlyRestartsTheStay) {
     ball.UnsetGoal();
     ball.SetGoal();
     RunSeconds(2.9);
-    EXPECT_EQ(SessionManager::State, GameState::GameOn);
+    EXPECT_EQ(GameRun::State, GameState::GameOn);
     RunSeconds(0.12);
-    EXPECT_EQ(SessionManager::State, GameState::SavingRecord);
+    EXPECT_EQ(GameRun::State, GameState::SavingRecord);
 }
 
 TEST_F(SessionFlowTest, AFallFailsTheRunAndReloadsTheLevel) {
     // Level 2 cannot be finished without the brake.
     Load("Level2");
     Engine::Scene* first = &runtime.GetActiveScene();
-    RunUntil([] { return SessionManager::State == GameState::GameFail; }, 40);
+    RunUntil([] { return GameRun::State == GameState::GameFail; }, 40);
     EXPECT_EQ(&runtime.GetActiveScene(), first);
     RunSeconds(1.02);
     EXPECT_NE(&runtime.GetActiveScene(), first);
     EXPECT_EQ(runtime.GetActiveScene().GetName(), "Level2");
-    EXPECT_EQ(SessionManager::State, GameState::PreStart);
+    EXPECT_EQ(GameRun::State, GameState::PreStart);
 }
 
 TEST_F(SessionFlowTest, AStrayBodyInAnEdgeVolumeIsDestroyedAndTheRunGoesOn) {
@@ -110,7 +110,7 @@ TEST_F(SessionFlowTest, AStrayBodyInAnEdgeVolumeIsDestroyedAndTheRunGoesOn) {
     stray.AddComponent<Engine::Rigidbody>();
     RunSeconds(0.1);
     EXPECT_EQ(runtime.GetActiveScene().FindObject("Stray"), nullptr);
-    EXPECT_EQ(SessionManager::State, GameState::GameOn);
+    EXPECT_EQ(GameRun::State, GameState::GameOn);
 }
 
 TEST_F(SessionFlowTest, TimeScaleZeroFreezesTheClockAndTheRecording) {
@@ -133,8 +133,8 @@ TEST_F(SessionFlowTest, ARecordingThatReachesItsFrameLimitFailsTheRun) {
     Load("Level3");
     RunUntil(IsOn, 4);
     auto& stage = dynamic_cast<SessionPlayStage&>(*Session().GetSession());
-    while (SessionManager::State == GameState::GameOn) stage.AddTrackSessionFrame();
-    EXPECT_EQ(SessionManager::State, GameState::GameFail);
+    while (GameRun::State == GameState::GameOn) stage.AddTrackSessionFrame();
+    EXPECT_EQ(GameRun::State, GameState::GameFail);
     EXPECT_EQ(stage.GetTrackSession().FrameCount(), 65536);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SessionFlowTest, AReplayWithoutARunSaysSoAndLeaves) {
     RunSeconds(0.1);
     EXPECT_EQ(TextOf("GameMessage"), "Replay not available");
     RunSeconds(3);
-    EXPECT_EQ(SessionManager::State, GameState::PreStart);
+    EXPECT_EQ(GameRun::State, GameState::PreStart);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
 TEST_F(ObstacleTest, NothingMovesOutsideTheRun) {
     for (const GameState state : {GameState::PreStart, GameState::GameFail, GameState::GameFinish,
                                   GameState::SavingRecord}) {
-        SessionManager::State = state;
+        GameRun::State = state;
         RunSteps(20);
         EXPECT_TRUE(Engine::Approximately(Rotation("Wheel"), Engine::IdentityRotation));
         EXPECT_TRUE(Engine::Approximately(Rotation("Turntable"), Engine::IdentityRotation));
@@ -76,7 +76,7 @@ TEST_F(ObstacleTest, NothingMovesOutsideTheRun) {
 }
 
 TEST_F(ObstacleTest, ShuttlePushesOutAndBackOnItsStepCount) {
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(12);
     // With one step per leg the counter turns in the first live step: the first push is back.
     EXPECT_EQ(PushSteps("Probe1"), (std::vector<int>{-1, 2, -3, 4, -5, 6, -7, 8, -9, 10, -11, 12}));
@@ -86,11 +86,11 @@ TEST_F(ObstacleTest, ShuttlePushesOutAndBackOnItsStepCount) {
 }
 
 TEST_F(ObstacleTest, ShuttleResumesWhereItWasWhenTheRunGoesOn) {
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(4);
-    SessionManager::State = GameState::PreStart;
+    GameRun::State = GameState::PreStart;
     RunSteps(5);
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(5);
     // The pushes of live steps 6 and 9 come in steps 11 and 14: the paused ones count for
     // nothing.
@@ -98,7 +98,7 @@ TEST_F(ObstacleTest, ShuttleResumesWhereItWasWhenTheRunGoesOn) {
 }
 
 TEST_F(ObstacleTest, SpinnersTurnAtTheirRateWithAndWithoutABody) {
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(50);  // one second at 90 degrees per second
     const Engine::Quaternion quarterTurn = Engine::AngleAxis(90.0f, Engine::UpVector);
     for (const char* spinner : {"Wheel", "Turntable"})
@@ -108,7 +108,7 @@ TEST_F(ObstacleTest, SpinnersTurnAtTheirRateWithAndWithoutABody) {
 TEST_F(ObstacleTest, TurntableCarriesTheBallAlong) {
     const Engine::Vector3 centre = Object("Turntable").GetTransform().GetPosition();
     const Engine::Vector3 start = Object("Ball").GetTransform().GetPosition() - centre;
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(50);
     const Engine::Vector3 end = Object("Ball").GetTransform().GetPosition() - centre;
     // The turn about +y from where the ball started: the table made a quarter turn, and the
@@ -118,7 +118,7 @@ TEST_F(ObstacleTest, TurntableCarriesTheBallAlong) {
 }
 
 TEST_F(ObstacleTest, GunFiresOnFixedStepsFromTheFirstLiveStepUntilTheRunEnds) {
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(1);
     ASSERT_EQ(Projectiles(), 1u) << "the first shot comes at once";
     const auto projectiles = runtime.GetActiveScene().FindObjectsOfType<Projectile>();
@@ -136,10 +136,10 @@ TEST_F(ObstacleTest, GunFiresOnFixedStepsFromTheFirstLiveStepUntilTheRunEnds) {
     RunSteps(10);  // 0.1 s apart: shots in live steps 1, 6 and 11
     EXPECT_EQ(Projectiles(), 3u);
 
-    SessionManager::State = GameState::SavingRecord;
+    GameRun::State = GameState::SavingRecord;
     RunSteps(1);
     EXPECT_EQ(Get<Gun>("Gun").GetFiring(), Gun::Firing::Stopped);
-    SessionManager::State = GameState::GameOn;
+    GameRun::State = GameState::GameOn;
     RunSteps(20);
     EXPECT_EQ(Projectiles(), 3u) << "a stopped gun stays stopped until the level loads again";
 }

@@ -17,12 +17,12 @@ TrackTest::TrackTest()
     RegisterCameraComponents(runtime.GetRegistry());
     RegisterTrackComponents(runtime.GetRegistry());
     runtime.GetRegistry().Add<Projectile>("Projectile");
-    SessionManager::State = GameState::PreStart;
+    GameRun::State = GameState::PreStart;
 }
 
 // The game state is process-wide; leave it as a fresh process has it.
 TrackTest::~TrackTest() {
-    SessionManager::State = GameState::PreStart;
+    GameRun::State = GameState::PreStart;
 }
 
 void TrackTest::RunSteps(int steps) {

@@ -37,10 +37,10 @@ protected:
 
     // Level1 with the given scheme, two seconds into the live run, the ball rolling on the track.
     void StartRun(ControlType scheme) {
-        SessionManager::State = GameState::PreStart;
+        GameRun::State = GameState::PreStart;
         Load("Level1");
         Input().SetControlType(scheme);
-        RunUntil([] { return SessionManager::State == GameState::GameOn; }, 20.0);
+        RunUntil([] { return GameRun::State == GameState::GameOn; }, 20.0);
         RunSeconds(2.0);
     }
 };
@@ -162,8 +162,8 @@ TEST_F(LevelControlsTest, EscapeAndStartOpenAndCloseThePauseMenu) {
 }
 
 TEST_F(LevelControlsTest, NextOnTheSuccessPanelLoadsTheNextLevelOnceTheBestIsStored) {
-    PlayShippedRunUntil("Level1", [] { return SessionManager::State == GameState::SavingRecord; });
-    ASSERT_EQ(SessionManager::State, GameState::SavingRecord);
+    PlayShippedRunUntil("Level1", [] { return GameRun::State == GameState::SavingRecord; });
+    ASSERT_EQ(GameRun::State, GameState::SavingRecord);
     RunUntil([this] { return Shows("NextButton"); }, 5.0);
     Tap("NextButton");
     RunUntil([this] { return runtime.GetActiveScene().GetName() != "Level1"; }, 10.0);

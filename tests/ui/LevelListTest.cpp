@@ -3,7 +3,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
-#include "session/SharedGameData.h"
+#include "run/SharedGameData.h"
 #include "ui/LevelItemRowPlay.h"
 #include "ui/LevelItemRowView.h"
 #include "ui/LevelSelectItemRow.h"

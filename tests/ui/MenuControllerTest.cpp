@@ -8,8 +8,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 #include "ui/MenuController.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +24,12 @@ TEST_F(MenuControllerTest, NextLevelWaitsUntilTheNewBestIsStored) {
     WriteControllerScene("Level4");
     Load("Level3");
     RunSeconds(0.1);
-    SessionManager::State = GameState::SavingRecord;
+    GameRun::State = GameState::SavingRecord;
     Find<MenuController>("Menu").NextLevelButton();
     RunSeconds(1.0);
     EXPECT_EQ(ActiveScene(), "Level3") << "the best run is still being stored";
 
-    SessionManager::State = GameState::GameFinish;
+    GameRun::State = GameState::GameFinish;
     RunSeconds(0.2);
     EXPECT_EQ(ActiveScene(), "Level4");
     EXPECT_FLOAT_EQ(runtime.GetTime().GetTimeScale(), 1.0f);

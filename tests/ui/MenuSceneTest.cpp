@@ -1,14 +1,15 @@
 #include "MenuSceneTest.h"
 
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "audio/AudioControl.h"
 #include "data/CurrentPlayer.h"
 #include "data/Levels.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/platform/Device.h"
 #include "engine/store/KeyValueStore.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 #include "ui/SaveScrollValue.h"
 
 #include <filesystem>
@@ -59,11 +60,8 @@ MenuSceneTest::MenuSceneTest() : runtime(OptionsFor(content)) {
     Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
     store.DeleteAll();
     store.Save();
-    Levels::Instance().RefreshRecordTimes();
+    ResetProcessState();
     CurrentPlayer::GetPlayerInfo();
-    SessionManager::State = GameState::PreStart;
-    SharedGameData::Instance().Mode = GameMode::SinglePlayer;
-    SaveScrollValue::ScrollSaves().clear();
     Engine::Device::SetRefreshRate(60);
 }
 

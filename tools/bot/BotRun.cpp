@@ -2,6 +2,7 @@
 
 #include "BotPath.h"
 #include "app/GameSetup.h"
+#include "app/ProcessState.h"
 #include "app/ScriptedInput.h"
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
@@ -10,8 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/KeyValueStore.h"
+#include "run/SharedGameData.h"
 #include "session/SessionManager.h"
-#include "session/SharedGameData.h"
 
 #include <memory>
 #include <stdexcept>
@@ -37,9 +38,7 @@ TryOutcome PlayOnce(const std::filesystem::path& contentDir, const std::filesyst
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
     // Every try starts as a fresh install: no records that would change the level's flow.
     Engine::KeyValueStore::Instance().DeleteAll();
-    SessionManager::State = GameState::PreStart;
-    SharedGameData::Instance().Mode = GameMode::SinglePlayer;
-    SharedGameData::Instance().SuppliedRun = nullptr;
+    ResetProcessState();
     StartAdvertScheduleNow();
 
     runtime.LoadSceneNow(scene);
@@ -54,19 +53,17 @@ TryOutcome PlayOnce(const std::filesystem::path& contentDir, const std::filesyst
     const long frames = static_cast<long>(timeoutSeconds / Step) + 1;
     for (long frame = 0; frame < frames && &runtime.GetActiveScene() == &level; ++frame) {
         // The same moment at which a scripted run feeds its next line.
-        if (SessionManager::State == GameState::GameOn) {
+        if (GameRun::State == GameState::GameOn) {
             const BallController* ball = session->GetBall();
             outcome.steps.push_back(ball ? pilot.Steer(ViewOf(*ball, *input)) : StepInput{});
             FeedStep(runtime, outcome.steps.back(), false);
         }
         runtime.RunFrame(Step);
-        if (SessionManager::State == GameState::GameFail ||
-            SessionManager::State == GameState::GameFinish)
-            break;
+        if (GameRun::State == GameState::GameFail || GameRun::State == GameState::GameFinish) break;
     }
     if (&runtime.GetActiveScene() != &level)
         throw std::runtime_error(scene + " was left before its run ended");
-    outcome.result = SessionManager::State;
+    outcome.result = GameRun::State;
     outcome.gameTime = session->GetGameTime();
     outcome.reached = pilot.GetReached();
     outcome.waypointCount = pilot.GetWaypointCount();

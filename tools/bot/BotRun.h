@@ -3,7 +3,7 @@
 #include "Autopilot.h"
 #include "app/RunInput.h"
 #include "engine/core/Math.h"
-#include "session/GameState.h"
+#include "run/GameState.h"
 
 #include <cstddef>
 #include <filesystem>

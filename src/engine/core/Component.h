@@ -19,13 +19,18 @@ class Collision;
 class Collider;
 
 // Behaviour attached to a GameObject. The engine calls, per component:
-//   Awake       once, when its object exists and is active (scene load, instantiation,
-//   AddComponent) OnEnable    after Awake and whenever the component becomes active and enabled
-//   again Start       once, before its first FixedUpdate or Update FixedUpdate every fixed step,
-//   Update and LateUpdate every frame, while active and enabled OnDisable   when it stops being
-//   active and enabled (also before OnDestroy and before it is
-//               carried into another scene)
-//   OnDestroy   once, when it or its object is destroyed (only if Awake ran)
+//
+//   Awake        once, when its object exists and is active (scene load, instantiation,
+//                AddComponent)
+//   OnEnable     after Awake, and whenever the component becomes active and enabled again
+//   Start        once, before its first FixedUpdate or Update
+//   FixedUpdate  every fixed step, while active and enabled
+//   Update       every frame, while active and enabled
+//   LateUpdate   every frame after Update, while active and enabled
+//   OnDisable    when it stops being active and enabled (also before OnDestroy and before it is
+//                carried into another scene)
+//   OnDestroy    once, when it or its object is destroyed (only if Awake ran)
+//
 // Contact callbacks come from the physics module after each physics step. An exception thrown
 // from any callback is logged and ends only that callback.
 class Component {

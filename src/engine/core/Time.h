@@ -9,7 +9,13 @@ namespace Engine {
 // nanoseconds, so equal frame times always give the same steps.
 class Time {
 public:
-    static constexpr float FixedDeltaTime = 0.02f;
+    static constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
+    // The length of the fixed step: written here once, the other forms derive from it.
+    static constexpr std::int64_t FixedStepNanoseconds = 20'000'000;
+    // The fixed step in seconds as a frame time: a frame of exactly this length runs one step.
+    static constexpr double FixedStepSeconds =
+        static_cast<double>(FixedStepNanoseconds) / static_cast<double>(NanosecondsPerSecond);
+    static constexpr float FixedDeltaTime = static_cast<float>(FixedStepSeconds);
     // A frame runs at most this many fixed steps; a longer stall slows game time instead.
     static constexpr int MaxFixedStepsPerFrame = 16;
 
@@ -32,8 +38,6 @@ public:
     std::int64_t GetFixedStepCount() const { return fixedStepCount; }
     bool InFixedStep() const { return inFixedStep; }
 
-    static constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
-    static constexpr std::int64_t FixedStepNanoseconds = 20'000'000;
     std::int64_t GetTimeNanoseconds() const { return timeNanoseconds; }
 
 private:

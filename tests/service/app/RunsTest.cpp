@@ -1,6 +1,6 @@
 #include "ServiceFixture.h"
 #include "leaderboard/records/PublicGameSessionKeys.h"
-#include "session/records/SharedTrackSession.h"
+#include "run/records/SharedTrackSession.h"
 #include "toolbox/crypto/Encryption.h"
 
 namespace {

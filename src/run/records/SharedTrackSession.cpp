@@ -1,4 +1,4 @@
-#include "session/records/SharedTrackSession.h"
+#include "run/records/SharedTrackSession.h"
 
 namespace Com::Quarnel::SharedData {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "leaderboard/records/GameSession.h"
-#include "session/records/ITrackSession.h"
+#include "run/records/ITrackSession.h"
 
 #include <cstdint>
 #include <optional>

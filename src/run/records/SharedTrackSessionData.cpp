@@ -1,6 +1,6 @@
-#include "session/records/SharedTrackSessionData.h"
+#include "run/records/SharedTrackSessionData.h"
 
-#include "session/records/SharedTrackSession.h"
+#include "run/records/SharedTrackSession.h"
 
 #include <stdexcept>
 

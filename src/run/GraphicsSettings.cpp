@@ -1,10 +1,10 @@
-#include "ui/GraphicsSettings.h"
+#include "run/GraphicsSettings.h"
 
-#include "data/StoreKeys.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/display/FrameSettings.h"
 #include "engine/store/KeyValueStore.h"
+#include "run/StoreKeys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "session/records/TrackSession.h"
+#include "run/records/TrackSession.h"
 
 namespace Com::Quarnel::SharedData {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "leaderboard/records/RecordTypes.h"
-#include "session/GameMode.h"
-#include "session/records/TrackSession.h"
-#include "ui/GraphicsSettings.h"
+#include "run/GameMode.h"
+#include "run/GraphicsSettings.h"
+#include "run/records/TrackSession.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +33,10 @@ public:
     GraphicsSettings Graphics;
 
     bool InViewMode() const { return Mode != GameMode::SinglePlayer; }
+
+    // Back to the choices of a fresh process: single player, nothing to view or replay, online.
+    // The frame-rate setting stays: it mirrors the store, which keeps the player's choice.
+    void Reset();
 
 private:
     SharedGameData() = default;

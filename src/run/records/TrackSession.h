@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session/records/FrameLimit.h"
-#include "session/records/ITrackSession.h"
-#include "session/records/SharedTrackSession.h"
-#include "session/records/SharedTrackSessionData.h"
-#include "session/records/TrackSessionFrame.h"
+#include "run/records/FrameLimit.h"
+#include "run/records/ITrackSession.h"
+#include "run/records/SharedTrackSession.h"
+#include "run/records/SharedTrackSessionData.h"
+#include "run/records/TrackSessionFrame.h"
 #include "toolbox/serialization/Dictionary.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "session/records/SharedTrackSession.h"
-#include "session/records/SharedTrackSessionData.h"
-#include "session/records/TrackSession.h"
+#include "run/records/SharedTrackSession.h"
+#include "run/records/SharedTrackSessionData.h"
+#include "run/records/TrackSession.h"
 #include "toolbox/serialization/Serialization.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/records/ITrackSession.h"
+#include "run/records/ITrackSession.h"
 #include "toolbox/serialization/BitArray.h"
 #include "toolbox/serialization/Declaration.h"
 

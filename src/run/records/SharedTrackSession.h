@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/records/FrameLimit.h"
-#include "session/records/ITrackSession.h"
-#include "session/records/SharedTrackSessionData.h"
-#include "session/records/SharedTrackSessionFrame.h"
+#include "run/records/FrameLimit.h"
+#include "run/records/ITrackSession.h"
+#include "run/records/SharedTrackSessionData.h"
+#include "run/records/SharedTrackSessionFrame.h"
 #include "toolbox/serialization/Dictionary.h"
 
 #include <cstdint>
