@@ -85,6 +85,31 @@ public:
         Stop();
         Start();
     }
+    // Away and back on the same port.
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
+    }
+    void Start() {
+        Orbvale::Service::App::ServiceOptions options;
+        options.Port = port;
+        options.DataDirectory = directory.Path() / "data";
+        options.Levels = directory.Path() / "levels";
+        options.MailOutbox = directory.Path() / "outbox";
+        if (verifiers == 0) {
+            options.AdminKey = directory.Path() / "admin.key";
+            options.AdminClientKey = directory.Path() / "admin-client.pub";
+        } else {
+            options.Verifiers = verifiers;
+            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+        }
+        options.WorkerThreads = 8;
+        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
+        port = service->Bind();
+        serving = std::thread([this] { service->Serve(); });
+    }
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
     TestClock& Clock() { return clock; }
@@ -93,7 +118,6 @@ public:
     const Bytes& AdminClientKeys() const { return adminKeys.ClientKeys; }
     const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
     const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
-    Orbvale::Service::App::Service& Running() { return *service; }
 
     // The verification codes mailed to an address, oldest first.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
@@ -123,32 +147,6 @@ private:
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-    }
-
-    void Start() {
-        Orbvale::Service::App::ServiceOptions options;
-        options.Port = port;
-        options.DataDirectory = directory.Path() / "data";
-        options.Levels = directory.Path() / "levels";
-        options.MailOutbox = directory.Path() / "outbox";
-        if (verifiers == 0) {
-            options.AdminKey = directory.Path() / "admin.key";
-            options.AdminClientKey = directory.Path() / "admin-client.pub";
-        } else {
-            options.Verifiers = verifiers;
-            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
-        }
-        options.WorkerThreads = 8;
-        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
-        port = service->Bind();
-        serving = std::thread([this] { service->Serve(); });
-    }
-
-    void Stop() {
-        if (!service) return;
-        service->Stop();
-        serving.join();
-        service.reset();
     }
 
     Engine::Testing::TemporaryFolder directory;
