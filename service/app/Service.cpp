@@ -7,6 +7,9 @@
 #include "service/mail/SmtpMailer.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace Orbvale::Service::App {
 
@@ -38,13 +41,15 @@ std::unique_ptr<const Keys::Channel> MakeAdmin(const ServiceOptions& options) {
     return Keys::LoadAdminChannel(keys.ServiceKey, keys.AdministratorPublicKey);
 }
 
-// The service as its verifiers on this machine reach it.
-std::string LoopbackUrl(const std::string& host, int port) {
-    std::string reachable = host;
-    if (host.empty() || host == "0.0.0.0") reachable = "127.0.0.1";
-    if (host == "::") reachable = "::1";
+// The service as its verifiers on this machine reach it. Over TLS they check the certificate
+// as any client does, so it must name the address they use.
+std::string LoopbackUrl(const ServiceOptions& options, int port) {
+    std::string reachable = options.Host;
+    if (reachable.empty() || reachable == "0.0.0.0") reachable = "127.0.0.1";
+    if (reachable == "::") reachable = "::1";
     if (reachable.find(':') != std::string::npos) reachable = "[" + reachable + "]";
-    return "http://" + reachable + ":" + std::to_string(port) + "/Tallyo";
+    return (options.TlsCertificate ? "https://" : "http://") + reachable + ":" +
+           std::to_string(port) + "/Tallyo";
 }
 
 std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int port) {
@@ -57,8 +62,31 @@ std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int 
             "with: name it with --verifier-program, or run verifiers elsewhere with --verifiers 0");
     }
     return std::make_unique<VerifierPool>(VerifierPool::Settings{
-        program, LoopbackUrl(options.Host, port), OwnAdminKeys(options).VerifierKeyFile,
+        program, LoopbackUrl(options, port), OwnAdminKeys(options).VerifierKeyFile,
         options.DataDirectory / "verifiers", options.Verifiers});
+}
+
+std::string ReadPem(const std::optional<std::filesystem::path>& file) {
+    if (!file) return {};
+    std::ifstream in(*file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) throw std::runtime_error("Cannot read " + file->string());
+    if (text.empty()) throw std::runtime_error(file->string() + " holds no PEM text");
+    return text;
+}
+
+Http::HttpFront::Settings FrontSettings(const ServiceOptions& options,
+                                        const Handlers::RequestRouter& router) {
+    Http::HttpFront::Settings settings;
+    settings.Threads = options.WorkerThreads;
+    settings.MaxConnections = options.MaxConnections;
+    settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    settings.NewConnectionsPerAddress = options.NewConnectionsPerAddress;
+    settings.RequestTimeout = options.RequestTimeout;
+    settings.MaxBodyBytes = router.MaxBodyBytes();
+    settings.TlsCertificate = ReadPem(options.TlsCertificate);
+    settings.TlsKey = ReadPem(options.TlsKey);
+    return settings;
 }
 
 }  // namespace
@@ -68,17 +96,22 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
       store(options.DataDirectory / "service.sqlite3"),
       secret(Keys::StorageSecret::LoadOrCreate(options.DataDirectory / "storage.key")),
       mailer(MakeMailer(options)),
+      sendingLimit(options.Mail),
       boards(Handlers::BoardCatalogue::Load(options.Levels)),
-      connections(store, secret, CachedChannels),
+      keyPairs(options.ReadyKeyPairs, options.KeyPairThreads),
+      connections(store, secret, keyPairs, CachedChannels),
       admin(MakeAdmin(options)),
       lists(store),
-      codes(store, secret, *mailer, clock),
-      players(store, codes, clock),
+      budgets(options.Limits, clock),
+      codes(store, secret, *mailer, sendingLimit, options.Limits.CodeTries, clock),
+      players(store, codes, budgets, clock),
       runs(store, boards, lists, clock),
       listHandlers(store, boards, lists),
       adminHandlers(store, lists, clock),
-      router(connections, admin.get(), {players, runs, listHandlers, adminHandlers}),
-      front(router, {options.WorkerThreads, Http::HttpFront::Settings{}.MaxBodyBytes}) {}
+      router(connections, admin.get(), budgets, {players, runs, listHandlers, adminHandlers}),
+      front(router, FrontSettings(options, router)) {
+    Handlers::KeyOlderUserNames(store);
+}
 
 Service::~Service() = default;
 

@@ -61,31 +61,33 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
 // The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
 class RunningService {
 public:
-    // With ownVerifiers, the service makes its own administrator keys and runs that many
-    // verifier processes of the game; otherwise the keys are the test's and nothing verifies.
-    explicit RunningService(std::size_t ownVerifiers = 0) : verifiers(ownVerifiers) {
+    using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
+
+    // configure changes the options before the service starts.
+    explicit RunningService(Configure configure = {}) : configureOptions(std::move(configure)) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
-        if (verifiers == 0) {
-            const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
-            WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
-            WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
-            adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
-        }
+        const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
+        WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
+        WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
+        adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
         Start();
-        if (verifiers > 0) {
-            std::ifstream in(directory.Path() / "data" / "admin" / "verifier.keys");
-            adminKeys =
-                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
-        }
     }
     ~RunningService() { Stop(); }
+
+    // The service makes its own administrator keys and runs verifiers of the game.
+    static void OwnVerifiers(Orbvale::Service::App::ServiceOptions& options) {
+        options.AdminKey.reset();
+        options.AdminClientKey.reset();
+        options.Verifiers = 1;
+        options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+    }
 
     void Restart() {
         Stop();
         Start();
     }
-    // Away and back on the same port.
+    // Away, and back on the same port.
     void Stop() {
         if (!service) return;
         service->Stop();
@@ -98,20 +100,26 @@ public:
         options.DataDirectory = directory.Path() / "data";
         options.Levels = directory.Path() / "levels";
         options.MailOutbox = directory.Path() / "outbox";
-        if (verifiers == 0) {
-            options.AdminKey = directory.Path() / "admin.key";
-            options.AdminClientKey = directory.Path() / "admin-client.pub";
-        } else {
-            options.Verifiers = verifiers;
-            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
-        }
-        options.WorkerThreads = 8;
+        options.AdminKey = directory.Path() / "admin.key";
+        options.AdminClientKey = directory.Path() / "admin-client.pub";
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
+        if (!options.AdminKey) {
+            std::ifstream in(options.DataDirectory / "admin" / "verifier.keys");
+            adminKeys =
+                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
+        }
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    std::string Origin() const {
+        return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+    }
+    std::string Url() const { return Origin() + "/Tallyo"; }
+    int Port() const { return port; }
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
@@ -150,10 +158,11 @@ private:
     }
 
     Engine::Testing::TemporaryFolder directory;
-    const std::size_t verifiers;
     Tallyo::AdminKeyFile adminKeys;
+    Configure configureOptions;
     TestClock clock;
     int port = 0;
+    bool tls = false;
     std::unique_ptr<Orbvale::Service::App::Service> service;
     std::thread serving;
 };
