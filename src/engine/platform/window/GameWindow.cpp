@@ -160,6 +160,7 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
 void GameWindow::Draw() {
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
+    renderer.SetQuality(frameSettings->GetGraphicsQuality());
     renderer.Draw(BuildRenderFrame(scene), size.x, size.y);
     overlay.Draw(scene, size, lastFrameSeconds);
 }
