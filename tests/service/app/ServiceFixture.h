@@ -3,6 +3,7 @@
 #include "engine/support/TemporaryFolder.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
+#include "leaderboard/records/AdminKeyFile.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
 #include "run/records/TrackSession.h"
 #include "service/app/Service.h"
@@ -63,19 +64,55 @@ public:
     using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
 
     // configure changes the options before the service starts.
-    explicit RunningService(Configure configure = {})
-        : adminKeys(1024), configureOptions(std::move(configure)) {
+    explicit RunningService(Configure configure = {}) : configureOptions(std::move(configure)) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
-        WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
-        WriteFile(directory.Path() / "admin-client.pub", adminKeys.RemotePublicKey);
+        const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
+        WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
+        WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
+        adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
         Start();
     }
     ~RunningService() { Stop(); }
 
+    // The service makes its own administrator keys and runs verifiers of the game.
+    static void OwnVerifiers(Orbvale::Service::App::ServiceOptions& options) {
+        options.AdminKey.reset();
+        options.AdminClientKey.reset();
+        options.Verifiers = 1;
+        options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+    }
+
     void Restart() {
         Stop();
         Start();
+    }
+    // Away, and back on the same port.
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
+    }
+    void Start() {
+        Orbvale::Service::App::ServiceOptions options;
+        options.Port = port;
+        options.DataDirectory = directory.Path() / "data";
+        options.Levels = directory.Path() / "levels";
+        options.MailOutbox = directory.Path() / "outbox";
+        options.AdminKey = directory.Path() / "admin.key";
+        options.AdminClientKey = directory.Path() / "admin-client.pub";
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
+        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
+        port = service->Bind();
+        serving = std::thread([this] { service->Serve(); });
+        if (!options.AdminKey) {
+            std::ifstream in(options.DataDirectory / "admin" / "verifier.keys");
+            adminKeys =
+                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
+        }
     }
 
     std::string Origin() const {
@@ -86,8 +123,9 @@ public:
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
-    const Bytes& AdminClientKeys() const { return adminKeys.RemotePrivateKeys; }
-    const Bytes& AdminServicePublicKey() const { return adminKeys.LocalPublicKey; }
+    const Bytes& AdminClientKeys() const { return adminKeys.ClientKeys; }
+    const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
+    const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
 
     // The verification codes mailed to an address, oldest first.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
@@ -119,31 +157,8 @@ private:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    void Start() {
-        Orbvale::Service::App::ServiceOptions options;
-        options.Port = port;
-        options.DataDirectory = directory.Path() / "data";
-        options.Levels = directory.Path() / "levels";
-        options.MailOutbox = directory.Path() / "outbox";
-        options.AdminKey = directory.Path() / "admin.key";
-        options.AdminClientKey = directory.Path() / "admin-client.pub";
-        options.WorkerThreads = 4;
-        if (configureOptions) configureOptions(options);
-        tls = options.TlsCertificate.has_value();
-        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
-        port = service->Bind();
-        serving = std::thread([this] { service->Serve(); });
-    }
-
-    void Stop() {
-        if (!service) return;
-        service->Stop();
-        serving.join();
-        service.reset();
-    }
-
     Engine::Testing::TemporaryFolder directory;
-    Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    Tallyo::AdminKeyFile adminKeys;
     Configure configureOptions;
     TestClock clock;
     int port = 0;
@@ -244,5 +259,30 @@ private:
     Com::Quarnel::SharedData::HttpClientWrapper transport;
     std::optional<Tallyo::TallyoApi> api;
 };
+
+// The administrator's verifier, played by hand: leases each run that waits for a verdict and
+// sends the verdict that judge gives it. The runs judged, in the order they were handed out.
+inline std::vector<Tallyo::DTO::GameSession> JudgeWaitingRuns(
+    const RunningService& service,
+    const std::function<Tallyo::DTO::Status(const Tallyo::DTO::GameSession&)>& judge) {
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
+    std::vector<Tallyo::DTO::GameSession> judged;
+    while (true) {
+        const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
+                                       [&] { admin.Api().AdminGetUnverifiedSession(); });
+        if (!taken || !taken->Success()) break;
+        const Tallyo::DTO::GameSession run = *taken->GameSession();
+        const auto saved = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
+            admin.Api().AdminVerifyGameSession(run.GameSessionID, judge(run));
+        });
+        EXPECT_TRUE(saved && saved->Success());
+        judged.push_back(run);
+    }
+    return judged;
+}
+
+inline std::vector<Tallyo::DTO::GameSession> ApproveWaitingRuns(const RunningService& service) {
+    return JudgeWaitingRuns(service, [](const auto&) { return Tallyo::DTO::Status::Valid; });
+}
 
 }  // namespace ServiceTests
