@@ -71,9 +71,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/content/Text/levels
 install(FILES ${ORBVALE_INSTALL_STAGE}/man/orbvale-service.8.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT service)
 
-# The unit names the program and the settings of the prefix it is installed into.
+# The unit names the programs and the settings of the prefix it is installed into.
 install(CODE "
   set(ORBVALE_UNIT_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  set(ORBVALE_UNIT_GAMEDIR \"\${CMAKE_INSTALL_PREFIX}/\${ORBVALE_GAME_BINDIR}\")
   configure_file(\"${ORBVALE_PACKAGING_SOURCE}/service/orbvale-service.service.in\"
                  \"${ORBVALE_INSTALL_STAGE}/unit/orbvale-service.service\" @ONLY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/system\" TYPE FILE

@@ -31,7 +31,8 @@ leaderboards.")
 
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME orbvale-service)
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS adduser)
+# The service's verifiers are processes of the game itself.
+set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS "adduser, orbvale (= ${CPACK_PACKAGE_VERSION})")
 set(CPACK_DEBIAN_SERVICE_DESCRIPTION "leaderboard service of the Orbvale racing game
 Serves the game's encrypted leaderboard protocol over HTTP and keeps players,
 runs and top-score lists in SQLite. The package runs it as a systemd service
