@@ -43,7 +43,8 @@ constexpr int Players = 1000;
 constexpr int RunsPerPlayer = 10;
 constexpr int Clients = 16;
 
-// 10,000 listed runs of 1,000 players on one board, written in one transaction.
+// 10,000 listed (verified valid) runs of 1,000 players on one board, written in one
+// transaction.
 void SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
     sqlite3* database = nullptr;
@@ -58,7 +59,7 @@ void SeedBoard(const std::filesystem::path& file) {
     sqlite3_prepare_v2(database,
                        "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
                        "end_time, score, check_data, region, recording) VALUES (?1, ?2, 1, "
-                       "'Level1', 2, ?3, ?3, ?4, ?1, 0, x'00')",
+                       "'Level1', 5, ?3, ?3, ?4, ?1, 0, x'00')",
                        -1, &run, nullptr);
     std::mt19937 random(42);
     std::uniform_real_distribution<float> score(20.0f, 200.0f);
@@ -104,7 +105,7 @@ public:
             const std::string levels = (folder / "levels").string();
             ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
                     "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "32",
-                    static_cast<char*>(nullptr));
+                    "--verifiers", "0", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/app/ServiceOptions.h"
+#include "service/app/VerifierPool.h"
 #include "service/handlers/AdminHandlers.h"
 #include "service/handlers/BoardCatalogue.h"
 #include "service/handlers/Clock.h"
@@ -22,14 +23,15 @@
 namespace Orbvale::Service::App {
 
 // The whole service, put together from its options: the store at DIR/service.sqlite3, the
-// storage secret at DIR/storage.key, mail, the boards, the keys and the HTTP front.
+// storage secret at DIR/storage.key, mail, the boards, the keys, the HTTP front and the
+// verifiers.
 class Service {
 public:
     // Throws (with a message for the operator) when a part cannot be set up.
     Service(const ServiceOptions& options, const Handlers::Clock& clock);
     ~Service();
 
-    // Binds the address; the port actually bound.
+    // Binds the address and starts the verifiers; the port actually bound.
     int Bind();
     // Serves on the calling thread until Stop(); false when serving failed.
     bool Serve() { return front.Serve(); }
@@ -51,6 +53,8 @@ private:
     Handlers::AdminHandlers adminHandlers;
     const Handlers::RequestRouter router;
     Http::HttpFront front;
+    // Last: the verifiers stop before anything they talk to goes.
+    std::unique_ptr<VerifierPool> verifiers;
 };
 
 }  // namespace Orbvale::Service::App

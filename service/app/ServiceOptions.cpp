@@ -64,6 +64,12 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
         app.add_option("--admin-client-key", adminClientKey, "the administrator's public key blob");
     adminKeyOption->needs(adminClientOption);
     adminClientOption->needs(adminKeyOption);
+    std::optional<std::size_t> verifiers;
+    app.add_option("--verifiers", verifiers,
+                   "verifier processes of the game to start (default 1; 0 with --admin-key)")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--verifier-program", options.VerifierProgram,
+                   "the game program the verifiers run (default: orbvale beside the service)");
     app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
         ->check(CLI::Range(1, 1024))
         ->capture_default_str();
@@ -90,6 +96,13 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
         options.AdminKey = adminKey;
         options.AdminClientKey = adminClientKey;
     }
+    // Keys the operator brought belong to verifiers the operator runs.
+    if (options.AdminKey && verifiers.value_or(0) > 0) {
+        throw std::invalid_argument(
+            "--verifiers runs verifiers with the service's own keys; with --admin-key, start "
+            "verifiers with the administrator's key file instead");
+    }
+    options.Verifiers = verifiers.value_or(options.AdminKey ? 0 : 1);
     return options;
 }
 

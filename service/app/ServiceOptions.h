@@ -16,9 +16,14 @@ struct ServiceOptions {
     std::filesystem::path MailOutbox;
     std::optional<std::string> SmtpUrl;
     std::string MailFrom = "leaderboard@orbvale.invalid";
-    // Both or neither.
+    // Both or neither. Without them the service makes its own administrator keys in
+    // DIR/admin on first start, for its verifiers here and elsewhere.
     std::optional<std::filesystem::path> AdminKey;
     std::optional<std::filesystem::path> AdminClientKey;
+    // Verifier processes to run against the service, with the service's own keys; the game
+    // program, when empty, is found next to the service or on the search path.
+    std::size_t Verifiers = 0;
+    std::filesystem::path VerifierProgram;
     std::size_t WorkerThreads = 64;
 };
 

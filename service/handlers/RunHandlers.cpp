@@ -102,7 +102,7 @@ ResponseEnvelope RunHandlers::SaveGameSession(const RequestContext& context,
     if (!store.SaveRun(permission->Permission, run->Id, clock.Now(), uploaded.Data)) {
         return Refused(Reply, ErrorType::InvalidKey);
     }
-    lists.Changed(run->Board);
+    // The run waits for its verdict now; the lists change only when it is found honest.
     return Granted(Reply);
 }
 

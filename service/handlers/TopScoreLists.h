@@ -15,8 +15,8 @@
 namespace Orbvale::Service::Handlers {
 
 // The public top lists: each player's best listed run on a board, fastest first. A list is
-// read from the store once and then served from memory until a run on its board is saved or
-// given a verdict, because top lists are asked for far more often than they change.
+// read from the store once and then served from memory until a run on its board is found
+// honest, because top lists are asked for far more often than they change.
 class TopScoreLists {
 public:
     static constexpr int MaxRows = 100;

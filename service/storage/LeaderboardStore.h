@@ -16,8 +16,8 @@ namespace Orbvale::Service::Storage {
 // of threads at once.
 class LeaderboardStore {
 public:
-    // A run counts in the lists once it is uploaded, until a verdict marks it invalid.
-    static constexpr Status ListedStatuses[] = {Status::Saved, Status::Verifying, Status::Valid};
+    // A run is listed, and counts for places, only once a verifier has found it honest.
+    static constexpr Status ListedStatus = Status::Valid;
 
     enum class AddPlayerResult { Added, EmailTaken, UserNameTaken };
 
@@ -62,11 +62,16 @@ public:
     virtual std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range,
                                             float score, const Guid& exceptPlayer) = 0;
 
-    // The oldest Saved run with its recording, now marked Verifying; nothing when none waits.
-    virtual std::optional<StoredRun> TakeOldestSaved() = 0;
-    // Sets the status of an uploaded run; the run as it now stands, or nothing when there is no
-    // uploaded run with that id.
-    virtual std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) = 0;
+    // Hands out the run that has waited longest for a verdict (by upload time), with its
+    // recording, marked Verifying and leased on the terms: a Saved run, or a Verifying run whose
+    // lease ended at terms.Now. A run whose lease ended after terms.MaxHandOuts
+    // hand-outs without a verdict is judged Invalid instead.
+    virtual VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) = 0;
+    // Stores the verdict (Valid or Invalid) on a run whose lease has not ended at now, and ends
+    // the lease; the run as it now stands. Nothing, changing nothing, when the run is not leased
+    // then: unknown, not uploaded, judged already or its lease over.
+    virtual std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict,
+                                                  DateTime now) = 0;
 };
 
 }  // namespace Orbvale::Service::Storage

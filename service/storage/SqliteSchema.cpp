@@ -9,7 +9,7 @@ namespace Orbvale::Service::Storage {
 
 namespace {
 
-constexpr std::int64_t SchemaVersion = 1;
+constexpr std::int64_t SchemaVersion = 2;
 
 // Times are 100-nanosecond ticks (UTC); ids and digests are 16- and 32-byte blobs.
 constexpr const char* SchemaVersion1 = R"sql(
@@ -61,6 +61,17 @@ CREATE INDEX save_permissions_by_run ON save_permissions(run_id);
 PRAGMA user_version = 1;
 )sql";
 
+// The verification queue: a run handed to a verifier is leased until lease_end; hand_outs
+// counts the verifiers it was handed to. Runs saved before the queue existed and left
+// Verifying have no lease and are handed out again. The queue index holds only the runs
+// waiting for a verdict (2 Saved, 3 Verifying), oldest upload first.
+constexpr const char* SchemaVersion2 = R"sql(
+ALTER TABLE runs ADD COLUMN lease_end INTEGER;
+ALTER TABLE runs ADD COLUMN hand_outs INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX runs_awaiting_verdict ON runs(end_time, id) WHERE status IN (2, 3);
+PRAGMA user_version = 2;
+)sql";
+
 }  // namespace
 
 void PrepareSchema(SqliteConnection& connection) {
@@ -70,12 +81,13 @@ void PrepareSchema(SqliteConnection& connection) {
         auto query = connection.Statement("PRAGMA user_version");
         if (query->Step()) version = query->Int(0);
     }
-    if (version == 0) {
-        connection.ExecuteScript(SchemaVersion1);
-    } else if (version > SchemaVersion) {
+    if (version > SchemaVersion) {
         throw StorageError("The store was written by a newer service (schema " +
                            std::to_string(version) + ")");
     }
+    // Each step brings a store of the version before it up to its own.
+    if (version < 1) connection.ExecuteScript(SchemaVersion1);
+    if (version < 2) connection.ExecuteScript(SchemaVersion2);
     transaction.Commit();
 }
 

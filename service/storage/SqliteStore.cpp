@@ -20,12 +20,11 @@ void BindTime(const Statement& statement, int index, DateTime time) {
     statement->Bind(index, time.Ticks());
 }
 
-// The listed statuses fill three consecutive parameters from first on.
-void BindListedStatuses(const Statement& statement, int first) {
-    for (const Status status : LeaderboardStore::ListedStatuses) {
-        statement->Bind(first++, static_cast<std::int64_t>(status));
-    }
+void BindStatus(const Statement& statement, int index, Status status) {
+    statement->Bind(index, static_cast<std::int64_t>(status));
 }
+
+constexpr std::int64_t TicksPerSecond = 10'000'000;
 
 Guid ReadGuid(const Statement& statement, int column) {
     const Bytes bytes = statement->Blob(column);
@@ -354,15 +353,15 @@ std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange 
         "SELECT best.id, players.user_name, best.score, best.start_time FROM ("
         "  SELECT id, player_id, score, start_time, ROW_NUMBER() OVER ("
         "    PARTITION BY player_id ORDER BY score, start_time, id) AS rank"
-        "  FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4)"
-        "    AND start_time >= ?5 AND start_time < ?6"
+        "  FROM runs WHERE board = ?1 AND status = ?2"
+        "    AND start_time >= ?3 AND start_time < ?4"
         ") AS best JOIN players ON players.id = best.player_id "
-        "WHERE best.rank = 1 ORDER BY best.score, best.start_time, best.id LIMIT ?7");
+        "WHERE best.rank = 1 ORDER BY best.score, best.start_time, best.id LIMIT ?5");
     query->Bind(1, board);
-    BindListedStatuses(query, 2);
-    BindTime(query, 5, range.From);
-    BindTime(query, 6, range.To);
-    query->Bind(7, std::int64_t{limit});
+    BindStatus(query, 2, ListedStatus);
+    BindTime(query, 3, range.From);
+    BindTime(query, 4, range.To);
+    query->Bind(5, std::int64_t{limit});
     std::vector<TopRun> rows;
     while (query->Step()) {
         rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
@@ -375,48 +374,90 @@ std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, StartTimeRa
                                              float score, const Guid& exceptPlayer) {
     const auto database = pool.Acquire();
     const Statement query = database->Statement(
-        "SELECT COUNT(DISTINCT player_id) FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4) "
-        "AND start_time >= ?5 AND start_time < ?6 AND score < ?7 AND player_id <> ?8");
+        "SELECT COUNT(DISTINCT player_id) FROM runs WHERE board = ?1 AND status = ?2 "
+        "AND start_time >= ?3 AND start_time < ?4 AND score < ?5 AND player_id <> ?6");
     query->Bind(1, board);
-    BindListedStatuses(query, 2);
-    BindTime(query, 5, range.From);
-    BindTime(query, 6, range.To);
-    query->Bind(7, static_cast<double>(score));
-    BindGuid(query, 8, exceptPlayer);
+    BindStatus(query, 2, ListedStatus);
+    BindTime(query, 3, range.From);
+    BindTime(query, 4, range.To);
+    query->Bind(5, static_cast<double>(score));
+    BindGuid(query, 6, exceptPlayer);
     return query->Step() ? query->Int(0) : 0;
 }
 
-std::optional<StoredRun> SqliteStore::TakeOldestSaved() {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    std::optional<StoredRun> run;
+namespace {
+
+// Runs waiting for a verdict are Saved (2) or Verifying (3); the literal statuses let SQLite
+// walk the queue's partial index in order.
+constexpr const char* AwaitingVerdict = "status IN (2, 3) ";
+static_assert(static_cast<int>(Status::Saved) == 2 && static_cast<int>(Status::Verifying) == 3);
+
+// Judges Invalid every run whose lease ended after its last allowed hand-out: each verifier it
+// was given died or hung on it.
+std::vector<Guid> GiveUpUnanswered(SqliteConnection& database, const LeaseTerms& terms) {
+    std::vector<Guid> givenUp;
     {
-        const Statement query = database->Statement(
-            std::string(RunColumns) + "WHERE status = ?1 ORDER BY start_time, id LIMIT 1");
-        query->Bind(1, static_cast<std::int64_t>(Status::Saved));
-        if (!query->Step()) return std::nullopt;
-        run = ReadRun(query, true);
+        const Statement query = database.Statement(
+            "SELECT id FROM runs WHERE status = ?1 AND COALESCE(lease_end, 0) <= ?2 "
+            "AND hand_outs >= ?3");
+        BindStatus(query, 1, Status::Verifying);
+        BindTime(query, 2, terms.Now);
+        query->Bind(3, std::int64_t{terms.MaxHandOuts});
+        while (query->Step()) givenUp.push_back(ReadGuid(query, 0));
     }
-    {
-        const Statement update = database->Statement("UPDATE runs SET status = ?2 WHERE id = ?1");
-        BindGuid(update, 1, run->Id);
-        update->Bind(2, static_cast<std::int64_t>(Status::Verifying));
+    for (const Guid& id : givenUp) {
+        const Statement update =
+            database.Statement("UPDATE runs SET status = ?2, lease_end = NULL WHERE id = ?1");
+        BindGuid(update, 1, id);
+        BindStatus(update, 2, Status::Invalid);
         update->Execute();
     }
-    transaction.Commit();
-    run->RunStatus = Status::Verifying;
-    return run;
+    return givenUp;
 }
 
-std::optional<StoredRun> SqliteStore::SetRunStatus(const Guid& runId, Status status) {
+}  // namespace
+
+VerificationHandOut SqliteStore::LeaseOldestUnverified(const LeaseTerms& terms) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    VerificationHandOut handOut;
+    handOut.GivenUp = GiveUpUnanswered(*database, terms);
+    {
+        const Statement query = database->Statement(
+            std::string(RunColumns) + "WHERE " + AwaitingVerdict +
+            "AND (status = ?1 OR COALESCE(lease_end, 0) <= ?2) ORDER BY end_time, id LIMIT 1");
+        BindStatus(query, 1, Status::Saved);
+        BindTime(query, 2, terms.Now);
+        if (query->Step()) handOut.Run = ReadRun(query, true);
+    }
+    if (handOut.Run) {
+        // Scores are finite and positive: the service grants no upload for any other.
+        const Statement update = database->Statement(
+            "UPDATE runs SET status = ?2, hand_outs = hand_outs + 1, "
+            "lease_end = ?3 + CAST(score * ?4 AS INTEGER) WHERE id = ?1");
+        BindGuid(update, 1, handOut.Run->Id);
+        BindStatus(update, 2, Status::Verifying);
+        update->Bind(3, (terms.Now + terms.Base).Ticks())
+            .Bind(4, terms.PerClaimedSecond * static_cast<double>(TicksPerSecond));
+        update->Execute();
+        handOut.Run->RunStatus = Status::Verifying;
+    }
+    transaction.Commit();
+    return handOut;
+}
+
+std::optional<StoredRun> SqliteStore::StoreVerdict(const Guid& runId, Status verdict,
+                                                   DateTime now) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     {
-        // Only uploaded runs take a verdict: a run still waiting for its upload has none.
         const Statement update = database->Statement(
-            "UPDATE runs SET status = ?2 WHERE id = ?1 AND recording IS NOT NULL");
+            "UPDATE runs SET status = ?2, lease_end = NULL "
+            "WHERE id = ?1 AND status = ?3 AND lease_end > ?4");
         BindGuid(update, 1, runId);
-        update->Bind(2, static_cast<std::int64_t>(status));
+        BindStatus(update, 2, verdict);
+        BindStatus(update, 3, Status::Verifying);
+        BindTime(update, 4, now);
         if (update->Execute() != 1) return std::nullopt;
     }
     std::optional<StoredRun> run = FindRunById(*database, runId, false);

@@ -39,8 +39,8 @@ public:
     std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range, float score,
                                     const Guid& exceptPlayer) override;
 
-    std::optional<StoredRun> TakeOldestSaved() override;
-    std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) override;
+    VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) override;
+    std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;
 
 private:
     SqlitePool pool;

@@ -16,6 +16,7 @@ namespace Orbvale::Service::Storage {
 
 using Com::Quarnel::PackrelToolbox::Serialization::DateTime;
 using Com::Quarnel::PackrelToolbox::Serialization::Guid;
+using Com::Quarnel::PackrelToolbox::Serialization::TimeSpan;
 using Com::Quarnel::Tallyo::DTO::Status;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -79,6 +80,22 @@ struct TopRun {
     std::string UserName;
     float Score = 0;
     DateTime StartTime;
+};
+
+// How the verification queue hands a run out: leased for Base plus PerClaimedSecond of the
+// run's claimed time, at most MaxHandOuts times.
+struct LeaseTerms {
+    DateTime Now;
+    TimeSpan Base{};
+    double PerClaimedSecond = 0;
+    std::int32_t MaxHandOuts = 0;
+};
+
+struct VerificationHandOut {
+    // The run to check, with its recording; nothing when no run waits.
+    std::optional<StoredRun> Run;
+    // Runs judged Invalid on the way because no verifier they were handed to ever answered.
+    std::vector<Guid> GivenUp;
 };
 
 // Runs whose start time lies in [From, To).

@@ -27,17 +27,23 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
     std::optional<std::filesystem::path> verifyFile;
+    // The verifier: check uploaded runs for the service with the administrator's key file.
+    bool adminVerify = false;
+    std::optional<std::filesystem::path> adminKeys;
+    bool once = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
 };
 
-// Adds --controls, --keys, --record, --replay, --verify and --timeout (the tilt file and the
-// frame time are shared with the window's options).
+// Adds --controls, --keys, --record, --replay, --verify, --timeout, --admin-verify,
+// --admin-keys and --once (the tilt file and the frame time are shared with the window's
+// options).
 void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
 
 // Plays the level from set-up until it finishes, fails or times out, and prints one JSON line
 // with the outcome. Returns the process exit code: 0 for a run that ended (whatever its
-// result), 1 for input that could not be used, 3 for a verification that failed.
+// result), 1 for input that could not be used, 3 for a verification that failed. With
+// adminVerify it runs the verifier instead (see RunAdminVerifier).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace Orbvale

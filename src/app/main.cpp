@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
 
     if (pictureFolder)
         return Orbvale::RenderLevelPictures({*pictureFolder, options.dataDir, options.contentDir});
-    if (options.scene.empty()) return app.exit(CLI::RequiredError("--scene"));
+    if (options.scene.empty() && !(headless && options.adminVerify))
+        return app.exit(CLI::RequiredError("--scene"));
 
     if (headless) {
         if (!tilt.empty()) options.tiltFile = tilt;

@@ -32,6 +32,8 @@ protected:
     static constexpr double Step = Engine::Time::FixedStepSeconds;
 
     LevelSceneTest();
+    // Over another content folder, for scenes made for one test.
+    explicit LevelSceneTest(const std::filesystem::path& content);
     ~LevelSceneTest() override;
 
     void Load(const std::string& scene);

@@ -3,6 +3,7 @@
 #include "engine/support/TemporaryFolder.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
+#include "leaderboard/records/AdminKeyFile.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
 #include "run/records/TrackSession.h"
 #include "service/app/Service.h"
@@ -60,12 +61,23 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
 // The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
 class RunningService {
 public:
-    RunningService() : adminKeys(1024) {
+    // With ownVerifiers, the service makes its own administrator keys and runs that many
+    // verifier processes of the game; otherwise the keys are the test's and nothing verifies.
+    explicit RunningService(std::size_t ownVerifiers = 0) : verifiers(ownVerifiers) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
-        WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
-        WriteFile(directory.Path() / "admin-client.pub", adminKeys.RemotePublicKey);
+        if (verifiers == 0) {
+            const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
+            WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
+            WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
+            adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
+        }
         Start();
+        if (verifiers > 0) {
+            std::ifstream in(directory.Path() / "data" / "admin" / "verifier.keys");
+            adminKeys =
+                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
+        }
     }
     ~RunningService() { Stop(); }
 
@@ -78,8 +90,10 @@ public:
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
-    const Bytes& AdminClientKeys() const { return adminKeys.RemotePrivateKeys; }
-    const Bytes& AdminServicePublicKey() const { return adminKeys.LocalPublicKey; }
+    const Bytes& AdminClientKeys() const { return adminKeys.ClientKeys; }
+    const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
+    const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
+    Orbvale::Service::App::Service& Running() { return *service; }
 
     // The verification codes mailed to an address, oldest first.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
@@ -117,8 +131,13 @@ private:
         options.DataDirectory = directory.Path() / "data";
         options.Levels = directory.Path() / "levels";
         options.MailOutbox = directory.Path() / "outbox";
-        options.AdminKey = directory.Path() / "admin.key";
-        options.AdminClientKey = directory.Path() / "admin-client.pub";
+        if (verifiers == 0) {
+            options.AdminKey = directory.Path() / "admin.key";
+            options.AdminClientKey = directory.Path() / "admin-client.pub";
+        } else {
+            options.Verifiers = verifiers;
+            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+        }
         options.WorkerThreads = 8;
         service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
         port = service->Bind();
@@ -133,7 +152,8 @@ private:
     }
 
     Engine::Testing::TemporaryFolder directory;
-    Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    const std::size_t verifiers;
+    Tallyo::AdminKeyFile adminKeys;
     TestClock clock;
     int port = 0;
     std::unique_ptr<Orbvale::Service::App::Service> service;
@@ -232,5 +252,30 @@ private:
     Com::Quarnel::SharedData::HttpClientWrapper transport;
     std::optional<Tallyo::TallyoApi> api;
 };
+
+// The administrator's verifier, played by hand: leases each run that waits for a verdict and
+// sends the verdict that judge gives it. The runs judged, in the order they were handed out.
+inline std::vector<Tallyo::DTO::GameSession> JudgeWaitingRuns(
+    const RunningService& service,
+    const std::function<Tallyo::DTO::Status(const Tallyo::DTO::GameSession&)>& judge) {
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
+    std::vector<Tallyo::DTO::GameSession> judged;
+    while (true) {
+        const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
+                                       [&] { admin.Api().AdminGetUnverifiedSession(); });
+        if (!taken || !taken->Success()) break;
+        const Tallyo::DTO::GameSession run = *taken->GameSession();
+        const auto saved = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
+            admin.Api().AdminVerifyGameSession(run.GameSessionID, judge(run));
+        });
+        EXPECT_TRUE(saved && saved->Success());
+        judged.push_back(run);
+    }
+    return judged;
+}
+
+inline std::vector<Tallyo::DTO::GameSession> ApproveWaitingRuns(const RunningService& service) {
+    return JudgeWaitingRuns(service, [](const auto&) { return Tallyo::DTO::Status::Valid; });
+}
 
 }  // namespace ServiceTests

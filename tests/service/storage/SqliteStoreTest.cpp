@@ -45,8 +45,28 @@ protected:
         const Guid permission = Guid::NewGuid();
         store->GrantSavePermission({permission, run.Id, score, false});
         EXPECT_TRUE(store->SaveRun(permission, run.Id, start, Bytes{1, 2, 3}));
-        if (status != Status::Saved) store->SetRunStatus(run.Id, status);
+        if (status != Status::Saved) PutStatus(run.Id, status);
         return run.Id;
+    }
+
+    // Puts a run straight into a status, as the verification queue would have.
+    void PutStatus(const Guid& run, Status status) {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(database, "UPDATE runs SET status = ?2 WHERE id = ?1", -1, &update,
+                           nullptr);
+        const auto id = run.ToByteArray();
+        sqlite3_bind_blob(update, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(update, 2, static_cast<int>(status));
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(database);
+    }
+
+    // Leases for a minute plus a tenth of the claimed time, three hand-outs at most.
+    VerificationHandOut Lease(DateTime now) {
+        return store->LeaseOldestUnverified({now, std::chrono::seconds(60), 0.1, 3});
     }
 
     Engine::Testing::TemporaryFolder directory;
@@ -55,8 +75,10 @@ protected:
 
 TEST_F(SqliteStoreTest, EverythingSurvivesReopening) {
     const StoredPlayer player = AddPlayer("ada");
+    const Guid leased = AddRun(player, 10.0f, At(2024, 2, 1));
     const Guid run = AddRun(player, 12.5f, At(2024, 3, 1));
     ASSERT_TRUE(store->AddConnection({41, Bytes{1, 2}, Bytes{3, 4}, "127.0.0.1", At(2024, 3, 1)}));
+    ASSERT_EQ(Lease(At(2024, 3, 2)).Run->Id, leased);
     Reopen();
 
     const auto connection = store->FindConnection(41);
@@ -69,6 +91,10 @@ TEST_F(SqliteStoreTest, EverythingSurvivesReopening) {
     EXPECT_FLOAT_EQ(stored->Score, 12.5f);
     EXPECT_EQ(stored->Recording, (Bytes{1, 2, 3}));
     EXPECT_TRUE(store->FindRun(run, false)->Recording.empty());
+    // The queue is as it was: the leased run stays leased until its lease ends.
+    EXPECT_EQ(store->FindRun(leased, false)->RunStatus, Status::Verifying);
+    EXPECT_EQ(Lease(At(2024, 3, 2)).Run->Id, run);
+    EXPECT_EQ(Lease(At(2024, 3, 2, 1)).Run->Id, leased);
 }
 
 TEST_F(SqliteStoreTest, TakenIdsEmailsAndNamesAreRefused) {
@@ -130,17 +156,20 @@ TEST_F(SqliteStoreTest, PermissionsAreSingleUseAndANewGrantReplacesTheOld) {
     EXPECT_EQ(saved->Recording, Bytes{1});
 }
 
-TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestListedRunFastestFirst) {
+TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestValidRunFastestFirst) {
     const StoredPlayer ada = AddPlayer("ada");
     const StoredPlayer bob = AddPlayer("bob");
     const StoredPlayer eve = AddPlayer("eve");
-    const Guid adaBest = AddRun(ada, 20.0f, At(2024, 1, 31, 23));
-    AddRun(ada, 25.0f, At(2024, 2, 1));
+    const Guid adaBest = AddRun(ada, 20.0f, At(2024, 1, 31, 23), Status::Valid);
+    AddRun(ada, 25.0f, At(2024, 2, 1), Status::Valid);
     const Guid bobBest = AddRun(bob, 21.0f, At(2024, 2, 2), Status::Valid);
+    // Runs without a verdict, or found dishonest, are neither listed nor counted for places.
     AddRun(bob, 5.0f, At(2024, 2, 3), Status::Invalid);
     AddRun(eve, 1.0f, At(2024, 2, 3), Status::New);
-    const Guid eveVerifying = AddRun(eve, 22.0f, At(2024, 2, 4), Status::Verifying);
-    AddRun(eve, 2.0f, At(2024, 2, 4), Status::Saved, "Level2");
+    AddRun(eve, 18.0f, At(2024, 2, 4), Status::Verifying);
+    AddRun(eve, 19.0f, At(2024, 2, 4), Status::Saved);
+    const Guid eveBest = AddRun(eve, 22.0f, At(2024, 2, 4), Status::Valid);
+    AddRun(eve, 2.0f, At(2024, 2, 4), Status::Valid, "Level2");
 
     const StartTimeRange allTime{DateTime::MinValue(), DateTime::MaxValue()};
     const auto all = store->TopRuns("Level1", allTime, 100);
@@ -148,7 +177,7 @@ TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestListedRunFastestFirst) {
     EXPECT_EQ(all[0].RunId, adaBest);
     EXPECT_EQ(all[0].UserName, "ada");
     EXPECT_EQ(all[1].RunId, bobBest);
-    EXPECT_EQ(all[2].RunId, eveVerifying);
+    EXPECT_EQ(all[2].RunId, eveBest);
     EXPECT_EQ(store->TopRuns("Level1", allTime, 2).size(), 2u);
 
     // February: ada's January best no longer counts, her slower February run does.
@@ -162,22 +191,57 @@ TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestListedRunFastestFirst) {
     EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 20.0f, bob.Id), 0);
 }
 
-TEST_F(SqliteStoreTest, VerificationHandsOutTheOldestSavedRunOnce) {
+TEST_F(SqliteStoreTest, VerificationLeasesTheOldestUploadAndTakesVerdictsOnlyWhileLeased) {
     const StoredPlayer ada = AddPlayer("ada");
     const Guid later = AddRun(ada, 3.0f, At(2024, 1, 2));
-    const Guid older = AddRun(ada, 4.0f, At(2024, 1, 1));
-    AddRun(ada, 1.0f, At(2023, 1, 1), Status::New);
+    const Guid older = AddRun(ada, 40.0f, At(2024, 1, 1));
+    const Guid notUploaded = AddRun(ada, 1.0f, At(2023, 1, 1), Status::New);
+    const DateTime now = At(2024, 2, 1);
+    const auto after = [&](double seconds) {
+        return now + std::chrono::duration_cast<TimeSpan>(std::chrono::duration<double>(seconds));
+    };
 
-    const auto first = store->TakeOldestSaved();
+    const auto first = Lease(now).Run;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Id, older);
     EXPECT_EQ(first->RunStatus, Status::Verifying);
     EXPECT_EQ(first->Recording, (Bytes{1, 2, 3}));
-    EXPECT_EQ(store->TakeOldestSaved()->Id, later);
-    EXPECT_FALSE(store->TakeOldestSaved());
+    EXPECT_EQ(Lease(now).Run->Id, later);
+    EXPECT_FALSE(Lease(now).Run);
 
-    EXPECT_EQ(store->SetRunStatus(older, Status::Invalid)->RunStatus, Status::Invalid);
-    EXPECT_FALSE(store->SetRunStatus(Guid::NewGuid(), Status::Valid));
+    // The later run's lease (60.3 s) ends first; the older one's lasts 64 s.
+    EXPECT_EQ(store->StoreVerdict(later, Status::Valid, after(60.2))->RunStatus, Status::Valid);
+    EXPECT_FALSE(store->StoreVerdict(later, Status::Invalid, after(60.2)));
+    EXPECT_FALSE(Lease(after(63.9)).Run);
+    const auto again = Lease(after(64.1)).Run;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Id, older);
+    // A verdict that comes after the lease it was given under ended is too late.
+    EXPECT_FALSE(store->StoreVerdict(older, Status::Valid, after(64.1 + 64.1)));
+    EXPECT_EQ(store->FindRun(older, false)->RunStatus, Status::Verifying);
+
+    EXPECT_FALSE(store->StoreVerdict(notUploaded, Status::Valid, now));
+    EXPECT_FALSE(store->StoreVerdict(Guid::NewGuid(), Status::Valid, now));
+    EXPECT_EQ(store->FindRun(notUploaded, false)->RunStatus, Status::New);
+}
+
+TEST_F(SqliteStoreTest, ARunNoVerifierEverAnswersForIsJudgedInvalid) {
+    const StoredPlayer ada = AddPlayer("ada");
+    const Guid stuck = AddRun(ada, 5.0f, At(2024, 1, 1));
+    const Guid next = AddRun(ada, 5.0f, At(2024, 1, 2));
+    for (int handOut = 0; handOut < 3; ++handOut) {
+        const VerificationHandOut given = Lease(At(2024, 2, 1, handOut));
+        ASSERT_TRUE(given.Run);
+        EXPECT_EQ(given.Run->Id, stuck);
+        EXPECT_TRUE(given.GivenUp.empty());
+    }
+    // A run waiting in the queue, leased to nobody, takes no verdict either.
+    EXPECT_FALSE(store->StoreVerdict(next, Status::Valid, At(2024, 2, 1, 3)));
+    const VerificationHandOut last = Lease(At(2024, 2, 1, 3));
+    EXPECT_EQ(last.GivenUp, std::vector<Guid>{stuck});
+    ASSERT_TRUE(last.Run);
+    EXPECT_EQ(last.Run->Id, next);
+    EXPECT_EQ(store->FindRun(stuck, false)->RunStatus, Status::Invalid);
 }
 
 TEST_F(SqliteStoreTest, FileFromANewerSchemaIsRefused) {
