@@ -1,5 +1,6 @@
-// Full encrypted round trips against the real orbvale-service process, and the RSA-1024
-// private-operation rate that bounds each of them (every request needs at least one).
+// Full encrypted round trips against the real orbvale-service process, alone and while 64 slow
+// clients and 16 senders of oversized bodies attack it, and the RSA-1024 private-operation rate
+// that bounds each of them (every request needs at least one).
 
 #include "leaderboard/records/ClientRequestEnvelope.h"
 #include "leaderboard/records/GetPublicTopResult.h"
@@ -11,13 +12,18 @@
 #include "toolbox/rsa/RsaEncryption.h"
 #include "toolbox/serialization/Serialization.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -103,9 +109,13 @@ public:
             std::freopen(log.c_str(), "w", stdout);
             const std::string data = (folder / "data").string();
             const std::string levels = (folder / "levels").string();
+            // The benchmark's clients all come from one address, far beyond what one player
+            // does: their budgets are lifted.
             ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
-                    "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "32",
-                    "--verifiers", "0", static_cast<char*>(nullptr));
+                    "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "8",
+                    "--handshakes-per-minute", "100000", "--rsa-blocks-per-address", "1000000000",
+                    "--rsa-blocks-per-connection", "1000000000", "--verifiers", "0",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
@@ -201,6 +211,89 @@ private:
     ps::Guid player = ps::Guid::NewGuid();
 };
 
+// A TCP connection to the service from a loopback address of its own, so that attackers are
+// peers apart from the clients measured.
+int Connect(const std::string& from, int port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in service{};
+    service.sin_family = AF_INET;
+    service.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
+    ::connect(descriptor, reinterpret_cast<sockaddr*>(&service), sizeof service);
+    return descriptor;
+}
+
+bool ClosedByService(int descriptor) {
+    pollfd ready{descriptor, POLLIN, 0};
+    char buffer[1024];
+    return ::poll(&ready, 1, 0) > 0 && ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+}
+
+// While it lives: slow clients that send a request a byte every 100 ms (opening a new
+// connection whenever the service closes one), 16 per address, and senders that announce a
+// 4 MiB body, push it as fast as the service takes it and, refused, try again 10 ms later.
+class Attack {
+public:
+    Attack(int port, int slowClients, int oversizedSenders) {
+        threads.emplace_back([this, port, slowClients] { Trickle(port, slowClients); });
+        for (int i = 0; i < oversizedSenders; ++i) {
+            threads.emplace_back([this, port] { Flood(port); });
+        }
+    }
+    ~Attack() {
+        stopping = true;
+        for (auto& thread : threads) thread.join();
+    }
+
+private:
+    void Trickle(int port, int count) {
+        const std::string request =
+            "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n" +
+            std::string(100000, 'x');
+        std::vector<int> sockets;
+        std::vector<std::size_t> sent(static_cast<std::size_t>(count), 0);
+        const auto addressOf = [](int i) { return "127.0.0." + std::to_string(10 + i / 16); };
+        for (int i = 0; i < count; ++i) sockets.push_back(Connect(addressOf(i), port));
+        while (!stopping) {
+            for (std::size_t i = 0; i < sockets.size(); ++i) {
+                if (ClosedByService(sockets[i]) ||
+                    ::send(sockets[i], &request[sent[i] % request.size()], 1, MSG_NOSIGNAL) != 1) {
+                    ::close(sockets[i]);
+                    sockets[i] = Connect(addressOf(static_cast<int>(i)), port);
+                    sent[i] = 0;
+                    continue;
+                }
+                ++sent[i];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const int each : sockets) ::close(each);
+    }
+
+    void Flood(int port) {
+        const std::string header =
+            "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n";
+        const std::string chunk(64 * 1024, 'x');
+        while (!stopping) {
+            const int descriptor = Connect("127.0.0.9", port);
+            bool open = ::send(descriptor, header.data(), header.size(), MSG_NOSIGNAL) > 0;
+            for (int sent = 0; open && sent < 64 && !stopping; ++sent) {
+                open = ::send(descriptor, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0 &&
+                       !ClosedByService(descriptor);
+            }
+            ::close(descriptor);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::atomic<bool> stopping = false;
+    std::vector<std::thread> threads;
+};
+
 // Private operations per second of one core, as the service does them: one 128-byte block.
 double RsaPrivateRate() {
     const RsaEncryption key;
@@ -223,11 +316,18 @@ void BM_RsaPrivateOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 
+// The argument is 1 for the run under attack.
 void BM_TopScoresRoundTrip(benchmark::State& state) {
     static double serverCpuAtStart = 0;
     static double privateRate = 0;
+    static std::unique_ptr<Attack> attack;
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
+        if (state.range(0) == 1) {
+            attack = std::make_unique<Attack>(Service().Port(), 64, 16);
+            // Every slow client is connected and every sender pushing before the clock runs.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
         serverCpuAtStart = Service().CpuSeconds();
     }
     Client client(Service().Port());
@@ -252,9 +352,13 @@ void BM_TopScoresRoundTrip(benchmark::State& state) {
         state.counters["server_req_per_core_s"] = perCore;
         state.counters["rsa_private_per_s"] = privateRate;
         state.counters["ratio_to_bound"] = perCore / privateRate;
+        attack.reset();
     }
 }
 BENCHMARK(BM_TopScoresRoundTrip)
+    ->ArgName("attacked")
+    ->Arg(0)
+    ->Arg(1)
     ->Threads(Clients)
     ->UseRealTime()
     ->MinTime(5.0)

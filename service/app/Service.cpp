@@ -7,6 +7,9 @@
 #include "service/mail/SmtpMailer.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace Orbvale::Service::App {
 
@@ -61,6 +64,29 @@ std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int 
         options.DataDirectory / "verifiers", options.Verifiers});
 }
 
+std::string ReadPem(const std::optional<std::filesystem::path>& file) {
+    if (!file) return {};
+    std::ifstream in(*file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) throw std::runtime_error("Cannot read " + file->string());
+    if (text.empty()) throw std::runtime_error(file->string() + " holds no PEM text");
+    return text;
+}
+
+Http::HttpFront::Settings FrontSettings(const ServiceOptions& options,
+                                        const Handlers::RequestRouter& router) {
+    Http::HttpFront::Settings settings;
+    settings.Threads = options.WorkerThreads;
+    settings.MaxConnections = options.MaxConnections;
+    settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    settings.NewConnectionsPerAddress = options.NewConnectionsPerAddress;
+    settings.RequestTimeout = options.RequestTimeout;
+    settings.MaxBodyBytes = router.MaxBodyBytes();
+    settings.TlsCertificate = ReadPem(options.TlsCertificate);
+    settings.TlsKey = ReadPem(options.TlsKey);
+    return settings;
+}
+
 }  // namespace
 
 Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& clock)
@@ -68,17 +94,22 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
       store(options.DataDirectory / "service.sqlite3"),
       secret(Keys::StorageSecret::LoadOrCreate(options.DataDirectory / "storage.key")),
       mailer(MakeMailer(options)),
+      sendingLimit(options.Mail),
       boards(Handlers::BoardCatalogue::Load(options.Levels)),
-      connections(store, secret, CachedChannels),
+      keyPairs(options.ReadyKeyPairs, options.KeyPairThreads),
+      connections(store, secret, keyPairs, CachedChannels),
       admin(MakeAdmin(options)),
       lists(store),
-      codes(store, secret, *mailer, clock),
-      players(store, codes, clock),
+      budgets(options.Limits, clock),
+      codes(store, secret, *mailer, sendingLimit, options.Limits.CodeTries, clock),
+      players(store, codes, budgets, clock),
       runs(store, boards, lists, clock),
       listHandlers(store, boards, lists),
       adminHandlers(store, lists, clock),
-      router(connections, admin.get(), {players, runs, listHandlers, adminHandlers}),
-      front(router, {options.WorkerThreads, Http::HttpFront::Settings{}.MaxBodyBytes}) {}
+      router(connections, admin.get(), budgets, {players, runs, listHandlers, adminHandlers}),
+      front(router, FrontSettings(options, router)) {
+    Handlers::KeyOlderUserNames(store);
+}
 
 Service::~Service() = default;
 

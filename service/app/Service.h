@@ -6,6 +6,7 @@
 #include "service/handlers/BoardCatalogue.h"
 #include "service/handlers/Clock.h"
 #include "service/handlers/ListHandlers.h"
+#include "service/handlers/PeerBudgets.h"
 #include "service/handlers/PlayerHandlers.h"
 #include "service/handlers/RequestRouter.h"
 #include "service/handlers/RunHandlers.h"
@@ -13,8 +14,10 @@
 #include "service/handlers/VerificationCodes.h"
 #include "service/http/HttpFront.h"
 #include "service/keys/ConnectionKeys.h"
+#include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
 #include "service/mail/Mailer.h"
+#include "service/mail/SendingLimit.h"
 #include "service/storage/SqliteStore.h"
 
 #include <memory>
@@ -37,15 +40,21 @@ public:
     bool Serve() { return front.Serve(); }
     void Stop() { front.Stop(); }
 
+    // The request path behind the HTTP front, for feeding it bodies directly.
+    const Handlers::RequestRouter& Router() const { return router; }
+
 private:
     const ServiceOptions options;
     Storage::SqliteStore store;
     const Keys::StorageSecret secret;
     std::unique_ptr<Mail::Mailer> mailer;
+    Mail::SendingLimit sendingLimit;
     const Handlers::BoardCatalogue boards;
+    Keys::KeyPairPool keyPairs;
     Keys::ConnectionKeys connections;
     std::unique_ptr<const Keys::Channel> admin;
     Handlers::TopScoreLists lists;
+    Handlers::PeerBudgets budgets;
     const Handlers::VerificationCodes codes;
     Handlers::PlayerHandlers players;
     Handlers::RunHandlers runs;

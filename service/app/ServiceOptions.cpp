@@ -36,6 +36,11 @@ void ParseListen(const std::string& listen, ServiceOptions& options) {
     options.Port = static_cast<int>(number);
 }
 
+// A budget's size as the whole number of its period the command line speaks of.
+long long PerPeriod(const Handlers::KeyedBudget::Rule& rule) {
+    return static_cast<long long>(rule.Burst);
+}
+
 }  // namespace
 
 std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& arguments) {
@@ -70,9 +75,54 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
         ->check(CLI::Range(0, 256));
     app.add_option("--verifier-program", options.VerifierProgram,
                    "the game program the verifiers run (default: orbvale beside the service)");
-    app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
-        ->check(CLI::Range(1, 1024))
-        ->capture_default_str();
+    std::string tlsCertificate;
+    std::string tlsKey;
+    auto* certificateOption =
+        app.add_option("--tls-cert", tlsCertificate, "serve HTTPS with this PEM certificate chain");
+    auto* keyOption = app.add_option("--tls-key", tlsKey, "the PEM private key of --tls-cert");
+    certificateOption->needs(keyOption);
+    keyOption->needs(certificateOption);
+
+    // Limits, each with a default a single small server can live with.
+    Handlers::RequestLimits& limits = options.Limits;
+    auto count = [&app](const char* name, auto& value, const char* help) {
+        app.add_option(name, value, help)->check(CLI::PositiveNumber)->capture_default_str();
+    };
+    count("--threads", options.WorkerThreads, "threads of the HTTP front");
+    count("--max-connections", options.MaxConnections, "open connections in all");
+    count("--max-connections-per-address", options.MaxConnectionsPerAddress,
+          "open connections from one peer address");
+    count("--new-connections-per-minute", options.NewConnectionsPerAddress,
+          "connections one peer address may open a minute");
+    auto timeoutSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(options.RequestTimeout).count();
+    count("--request-timeout", timeoutSeconds,
+          "seconds a connection has to deliver a whole request");
+    count("--key-pair-threads", options.KeyPairThreads, "threads making connection key pairs");
+    count("--max-upload-bytes", limits.MaxUploadDataBytes, "largest encrypted run upload");
+    count("--large-decryptions", limits.LargeDecryptions,
+          "uploads decrypted at one time; more are answered 503");
+    auto handshakes = PerPeriod(limits.HandshakesPerAddress);
+    count("--handshakes-per-minute", handshakes, "handshakes from one peer address");
+    auto blocksPerAddress = PerPeriod(limits.RsaBlocksPerAddress);
+    count("--rsa-blocks-per-address", blocksPerAddress,
+          "128-byte blocks decrypted a minute for one peer address");
+    auto blocksPerConnection = PerPeriod(limits.RsaBlocksPerConnection);
+    count("--rsa-blocks-per-connection", blocksPerConnection,
+          "128-byte blocks decrypted a minute for one connection");
+    auto triesPerConnection = PerPeriod(limits.CodeTriesPerConnection);
+    count("--code-tries-per-connection", triesPerConnection,
+          "verification code tries a minute on one connection");
+    auto triesPerAddress = PerPeriod(limits.CodeTriesPerAddress);
+    count("--code-tries-per-address", triesPerAddress,
+          "verification code tries a minute from one peer address");
+    count("--code-tries-per-hour", limits.CodeTries.TriesPerWindow,
+          "tries of one player's codes an hour, across codes");
+    auto registrations = PerPeriod(limits.RegistrationsPerAddress);
+    count("--registrations-per-hour", registrations, "new players an hour from one peer address");
+    count("--mail-per-hour", options.Mail.PerHour, "messages the service sends an hour");
+    count("--mail-per-address-hour", options.Mail.PerAddressPerHour,
+          "messages to one e-mail address an hour (and one a minute at most)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -85,6 +135,17 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     }
 
     ParseListen(listen, options);
+    options.RequestTimeout = std::chrono::seconds(timeoutSeconds);
+    limits.HandshakesPerAddress.Burst = static_cast<double>(handshakes);
+    limits.RsaBlocksPerAddress.Burst = static_cast<double>(blocksPerAddress);
+    limits.RsaBlocksPerConnection.Burst = static_cast<double>(blocksPerConnection);
+    limits.CodeTriesPerConnection.Burst = static_cast<double>(triesPerConnection);
+    limits.CodeTriesPerAddress.Burst = static_cast<double>(triesPerAddress);
+    limits.RegistrationsPerAddress.Burst = static_cast<double>(registrations);
+    if (!tlsCertificate.empty()) {
+        options.TlsCertificate = tlsCertificate;
+        options.TlsKey = tlsKey;
+    }
     options.Levels = levels.empty() ? DefaultLevels() : std::filesystem::path(levels);
     if (!smtp.empty()) {
         options.SmtpUrl = smtp;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "service/handlers/RequestLimits.h"
+#include "service/mail/SendingLimit.h"
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +28,21 @@ struct ServiceOptions {
     // program, when empty, is found next to the service or on the search path.
     std::size_t Verifiers = 0;
     std::filesystem::path VerifierProgram;
-    std::size_t WorkerThreads = 64;
+    // Both or neither: serve HTTPS with this certificate chain and key (PEM files).
+    std::optional<std::filesystem::path> TlsCertificate;
+    std::optional<std::filesystem::path> TlsKey;
+
+    // The HTTP front's threads carry every connection; idle ones cost none.
+    std::size_t WorkerThreads = 8;
+    std::size_t MaxConnections = 4096;
+    std::size_t MaxConnectionsPerAddress = 32;
+    std::size_t NewConnectionsPerAddress = 120;
+    std::chrono::milliseconds RequestTimeout{10'000};
+    // Threads making connection key pairs ahead, and how many they keep ready.
+    std::size_t KeyPairThreads = 2;
+    std::size_t ReadyKeyPairs = 64;
+    Handlers::RequestLimits Limits;
+    Mail::SendingLimit::Settings Mail;
 };
 
 // The options of the command line, defaults filled in. Throws std::invalid_argument with a

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -24,6 +25,16 @@ sigset_t StopSignals() {
     return signals;
 }
 
+// Every open connection is a descriptor; the usual soft limit of 1,024 is far below the
+// connections the HTTP front holds.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
     umask(0077);
     const sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    RaiseDescriptorLimit();
     try {
         const auto options = App::ParseOptions({argv + 1, argv + argc});
         if (!options) return 0;

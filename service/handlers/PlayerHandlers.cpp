@@ -8,6 +8,8 @@
 #include "service/handlers/EmailAddress.h"
 #include "service/handlers/UserName.h"
 
+#include <spdlog/spdlog.h>
+
 #include <string>
 
 namespace Orbvale::Service::Handlers {
@@ -25,9 +27,19 @@ Tallyo::DTO::Player ToRecord(const Storage::StoredPlayer& player) {
 
 }  // namespace
 
+void KeyOlderUserNames(Storage::LeaderboardStore& store) {
+    for (const auto& [id, name] : store.UserNamesWithoutKey()) {
+        if (!IsUserName(name) || !store.AddNameKey(id, UserNameKey(name))) {
+            spdlog::warn("player {}: the user name looks like another player's; left unkeyed",
+                         id.ToString().substr(0, 8));
+        }
+    }
+}
+
 PlayerHandlers::PlayerHandlers(Storage::LeaderboardStore& players,
-                               const VerificationCodes& verification, const Clock& time)
-    : store(players), codes(verification), clock(time) {}
+                               const VerificationCodes& verification, PeerBudgets& peerBudgets,
+                               const Clock& time)
+    : store(players), codes(verification), budgets(peerBudgets), clock(time) {}
 
 ResponseEnvelope PlayerHandlers::DoesPlayerExist(std::span<const std::uint8_t> data) const {
     const std::string email(data.begin(), data.end());
@@ -38,7 +50,8 @@ ResponseEnvelope PlayerHandlers::DoesPlayerExist(std::span<const std::uint8_t> d
                    Bytes{player ? std::uint8_t{1} : std::uint8_t{0}});
 }
 
-ResponseEnvelope PlayerHandlers::CreateNewUser(std::span<const std::uint8_t> data) const {
+ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
+                                               std::span<const std::uint8_t> data) const {
     constexpr ResponseType Reply = ResponseType::PlayerCreated;
     const auto request = ReadPayload<Tallyo::Request::RequestCreatePlayerMessage>(data);
     const std::string email = request.Email.value_or("");
@@ -49,18 +62,26 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(std::span<const std::uint8_t> dat
     }
 
     if (store.FindPlayerByEmail(email)) return Refused(Reply, ErrorType::EmailExist);
-    if (store.FindPlayerByUserName(userName)) return Refused(Reply, ErrorType::UserNameExists);
+    const std::string nameKey = UserNameKey(userName);
+    if (store.FindPlayerByNameKey(nameKey)) return Refused(Reply, ErrorType::UserNameExists);
 
     Storage::StoredPlayer player{
         Storage::Guid::NewGuid(), userName, email, clock.Now(), clock.Now(), false, std::nullopt};
     if (!referredBy.empty()) {
-        const auto referrer = store.FindPlayerByUserName(referredBy);
+        const auto referrer = IsUserName(referredBy)
+                                  ? store.FindPlayerByNameKey(UserNameKey(referredBy))
+                                  : std::nullopt;
         if (!referrer) return Refused(Reply, ErrorType::ReferreralPlayerNotFound);
         player.ReferredBy = referrer->Id;
     }
+    // Each new player costs a mail to an address of the asker's choosing.
+    if (!budgets.TakeRegistration(context.IpAddress)) {
+        throw Overloaded("too many registrations from one address");
+    }
+    if (!codes.MayMail(email)) throw Overloaded("the sending limit is reached");
     const VerificationCodes::Issued code = codes.Issue(player.Id);
     // The store checks both again: another request may have taken them in the meantime.
-    switch (store.AddPlayer(player, code.Stored)) {
+    switch (store.AddPlayer(player, nameKey, code.Stored)) {
         case LeaderboardStore::AddPlayerResult::EmailTaken:
             return Refused(Reply, ErrorType::EmailExist);
         case LeaderboardStore::AddPlayerResult::UserNameTaken:
@@ -72,9 +93,11 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(std::span<const std::uint8_t> dat
     return Granted(Reply, Payload(Tallyo::MessageData::ResponseCreatedPlayerMessage(player.Id)));
 }
 
-ResponseEnvelope PlayerHandlers::VerifyPlayer(std::span<const std::uint8_t> data) const {
+ResponseEnvelope PlayerHandlers::VerifyPlayer(const RequestContext& context,
+                                              std::span<const std::uint8_t> data) const {
     constexpr ResponseType Reply = ResponseType::PlayerInfo;
     const auto request = ReadPayload<Tallyo::Request::RequestVerifyPlayerMessage>(data);
+    if (!budgets.TakeCodeTry(context)) return Refused(Reply, ErrorType::InvalidKey);
     // An unknown address is refused exactly like a wrong code, so codes cannot be used to probe.
     const auto player = store.FindPlayerByEmail(request.Email.value_or(""));
     if (!player || !codes.Verify(*player, request.Key.value_or(""))) {

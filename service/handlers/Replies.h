@@ -21,6 +21,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Work the service will not take on now: the asker's budget is spent, or every slot for such
+// work is busy. Answered with a plain HTTP 503, which the game treats as no answer.
+class Overloaded : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 inline ResponseEnvelope Granted(ResponseType type, Bytes data = {}) {
     return ResponseEnvelope(type, true, ErrorType::None, std::move(data));
 }

@@ -1,54 +1,85 @@
 #include "service/handlers/UserName.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
 #include <cstdint>
+#include <stdexcept>
 
 namespace Orbvale::Service::Handlers {
 
 namespace {
 
-// The code point that starts at text[at], advancing at; -1 for malformed UTF-8.
-std::int32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<std::uint8_t>(text[at++]);
-    int length = 0;
-    std::int32_t point = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        point = lead & 0x07;
-    } else {
-        return -1;
-    }
-    for (int i = 0; i < length; ++i) {
-        if (at >= text.size()) return -1;
-        const auto next = static_cast<std::uint8_t>(text[at++]);
-        if ((next & 0xC0) != 0x80) return -1;
-        point = (point << 6) | (next & 0x3F);
-    }
-    static constexpr std::int32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    const bool overlong = point < Smallest[length];
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return overlong || surrogate || point > 0x10FFFF ? -1 : point;
+bool IsControl(UChar32 point) {
+    const auto type = static_cast<UCharCategory>(u_charType(point));
+    return type == U_CONTROL_CHAR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-bool IsControl(std::int32_t point) {
-    return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 || point == 0x2029;
+bool IsInvisibleControl(UChar32 point) {
+    return u_charType(point) == U_FORMAT_CHAR || u_hasBinaryProperty(point, UCHAR_BIDI_CONTROL);
+}
+
+const icu::Normalizer2& CaseFolding() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* folding = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status) || !folding) throw std::runtime_error("ICU has no NFKC case folding");
+    return *folding;
+}
+
+// Calls visit with each code point of text; false as soon as the UTF-8 is malformed.
+template <class Visit>
+bool ForEachCodePoint(std::string_view text, Visit&& visit) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 point = 0;
+        U8_NEXT(bytes, at, length, point);
+        if (point < 0) return false;
+        visit(point);
+    }
+    return true;
 }
 
 }  // namespace
 
 bool IsUserName(std::string_view text) {
+    if (text.size() > MaxUserNameCharacters * 4) return false;
     std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) {
-        const std::int32_t point = NextCodePoint(text, at);
-        if (point < 0 || IsControl(point)) return false;
+    bool control = false;
+    const bool wellFormed = ForEachCodePoint(text, [&](UChar32 point) {
+        ++characters;
+        control = control || IsControl(point);
+    });
+    return wellFormed && !control && characters >= 1 && characters <= MaxUserNameCharacters &&
+           !UserNameKey(text).empty();
+}
+
+std::string UserNameKey(std::string_view name) {
+    icu::UnicodeString visible;
+    ForEachCodePoint(name, [&](UChar32 point) {
+        if (!IsInvisibleControl(point)) visible.append(point);
+    });
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString folded = CaseFolding().normalize(visible, status);
+    if (U_FAILURE(status)) throw std::runtime_error("A user name does not fold");
+
+    icu::UnicodeString key;
+    bool spacePending = false;
+    for (std::int32_t at = 0; at < folded.length(); at = folded.moveIndex32(at, 1)) {
+        const UChar32 point = folded.char32At(at);
+        if (u_isUWhiteSpace(point)) {
+            spacePending = !key.isEmpty();
+            continue;
+        }
+        if (spacePending) key.append(UChar32{' '});
+        spacePending = false;
+        key.append(point);
     }
-    return characters >= 1 && characters <= MaxUserNameCharacters;
+    std::string text;
+    key.toUTF8String(text);
+    return text;
 }
 
 }  // namespace Orbvale::Service::Handlers

@@ -1,7 +1,6 @@
 #include "service/handlers/VerificationCodes.h"
 
 #include <fmt/format.h>
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -29,8 +28,15 @@ std::string RandomCode() {
 
 VerificationCodes::VerificationCodes(Storage::LeaderboardStore& codeStore,
                                      const Keys::StorageSecret& keys, Mail::Mailer& outgoing,
+                                     Mail::SendingLimit& limit,
+                                     const Storage::LeaderboardStore::CodeTryLimits& tries,
                                      const Clock& time)
-    : store(codeStore), secret(keys), mailer(outgoing), clock(time) {}
+    : store(codeStore),
+      secret(keys),
+      mailer(outgoing),
+      sendingLimit(limit),
+      tryLimits(tries),
+      clock(time) {}
 
 VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId) const {
     Issued issued;
@@ -41,7 +47,16 @@ VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId
     return issued;
 }
 
+bool VerificationCodes::MayMail(const std::string& email) const {
+    return sendingLimit.Allows(email, clock.Now());
+}
+
 void VerificationCodes::Mail(const std::string& email, const std::string& code) const {
+    sendingLimit.Count(email, clock.Now());
+    Send(email, code);
+}
+
+void VerificationCodes::Send(const std::string& email, const std::string& code) const {
     mailer.Send({email, "Your Orbvale verification code",
                  "Your Orbvale verification code is " + code +
                      ".\n\nType it into the game within 30 minutes to sign in. If you did not "
@@ -53,22 +68,16 @@ void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
         live && clock.Now() - live->IssuedAt < ResendInterval) {
         return;
     }
+    if (!sendingLimit.TryReserve(player.Email, clock.Now())) return;
     const Issued issued = Issue(player.Id);
     store.PutCode(issued.Stored);
-    Mail(player.Email, issued.Code);
+    Send(player.Email, issued.Code);
 }
 
 bool VerificationCodes::Verify(const Storage::StoredPlayer& player, std::string_view code) const {
-    const auto live = store.FindCode(player.Id);
-    if (!live || clock.Now() >= live->ExpiresAt || live->WrongTries >= MaxWrongTries) {
-        return false;
-    }
     const Storage::StoredCode::Digest offered = secret.DigestCode(player.Id.ToByteArray(), code);
-    if (CRYPTO_memcmp(offered.data(), live->CodeDigest.data(), offered.size()) != 0) {
-        store.CountWrongTry(player.Id, live->CodeDigest);
-        return false;
-    }
-    return store.ConsumeCode(player.Id, live->CodeDigest, clock.Now());
+    return store.TryCode(player.Id, offered, clock.Now(), tryLimits) ==
+           Storage::LeaderboardStore::CodeTry::Accepted;
 }
 
 }  // namespace Orbvale::Service::Handlers

@@ -3,6 +3,7 @@
 #include "service/handlers/Clock.h"
 #include "service/keys/StorageSecret.h"
 #include "service/mail/Mailer.h"
+#include "service/mail/SendingLimit.h"
 #include "service/storage/LeaderboardStore.h"
 
 #include <chrono>
@@ -12,16 +13,18 @@
 namespace Orbvale::Service::Handlers {
 
 // The codes that prove a player owns an e-mail address: 8 digits from a secure source, mailed
-// to the address, valid for 30 minutes, good for one use and for at most 5 wrong tries. A
-// player has one live code; a new one replaces it. Only a keyed digest of a code is stored.
+// to the address, valid for 30 minutes, good for one use and for a few tries, with a budget of
+// tries per player across codes. A player has one live code; a new one replaces it, but not
+// the budget. Only a keyed digest of a code is stored. Mail goes out within the sending limit.
 class VerificationCodes {
 public:
     static constexpr auto Validity = std::chrono::minutes(30);
     static constexpr auto ResendInterval = std::chrono::minutes(1);
-    static constexpr int MaxWrongTries = 5;
 
     VerificationCodes(Storage::LeaderboardStore& store, const Keys::StorageSecret& secret,
-                      Mail::Mailer& mailer, const Clock& clock);
+                      Mail::Mailer& mailer, Mail::SendingLimit& sendingLimit,
+                      const Storage::LeaderboardStore::CodeTryLimits& tryLimits,
+                      const Clock& clock);
 
     struct Issued {
         Storage::StoredCode Stored;
@@ -29,18 +32,26 @@ public:
     };
     // A new code for the player, not yet stored nor sent.
     Issued Issue(const Storage::Guid& playerId) const;
+    // Whether the sending limit lets a code go to the address now.
+    bool MayMail(const std::string& email) const;
+    // Mails the code, counting it against the sending limit.
     void Mail(const std::string& email, const std::string& code) const;
 
-    // Stores and mails a new code, unless the live one is younger than ResendInterval.
+    // Stores and mails a new code, unless the live one is younger than ResendInterval or the
+    // sending limit allows no mail to the player's address now.
     void Resend(const Storage::StoredPlayer& player) const;
 
     // True, using the code up and marking the player verified, when code is the live one.
     bool Verify(const Storage::StoredPlayer& player, std::string_view code) const;
 
 private:
+    void Send(const std::string& email, const std::string& code) const;
+
     Storage::LeaderboardStore& store;
     const Keys::StorageSecret& secret;
     Mail::Mailer& mailer;
+    Mail::SendingLimit& sendingLimit;
+    const Storage::LeaderboardStore::CodeTryLimits tryLimits;
     const Clock& clock;
 };
 

@@ -7,9 +7,15 @@ namespace Orbvale::Service::Http {
 void LogRequest(const Handlers::RoutedReply& reply, std::chrono::steady_clock::duration took) {
     const std::string player = reply.PlayerId ? reply.PlayerId->ToString().substr(0, 8) : "-";
     const double milliseconds = std::chrono::duration<double, std::milli>(took).count();
-    spdlog::info("{} connection={} player={} result={} http={} {:.2f} ms",
-                 reply.RequestName.empty() ? "-" : reply.RequestName, reply.ConnectionId, player,
-                 reply.Result, reply.HttpStatus, milliseconds);
+    const std::string name = reply.RequestName.empty() ? "-" : reply.RequestName;
+    if (reply.Failure.empty()) {
+        spdlog::info("{} connection={} player={} result={} http={} {:.2f} ms", name,
+                     reply.ConnectionId, player, reply.Result, reply.HttpStatus, milliseconds);
+    } else {
+        spdlog::error("{} connection={} player={} result={} http={} {:.2f} ms: {}", name,
+                      reply.ConnectionId, player, reply.Result, reply.HttpStatus, milliseconds,
+                      reply.Failure);
+    }
 }
 
 }  // namespace Orbvale::Service::Http

@@ -1,9 +1,9 @@
 #include "service/keys/ConnectionKeys.h"
 
-#include "leaderboard/records/ConnectionSession.h"
 #include "toolbox/crypto/CryptographicException.h"
 #include "toolbox/rsa/RsaEncryption.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <cstring>
@@ -14,7 +14,7 @@ namespace {
 
 using Com::Quarnel::PackrelToolbox::Crypto::CryptographicException;
 using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
-using Com::Quarnel::Tallyo::DTO::ConnectionSession;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t PublicBlobSize = 148;
 
@@ -42,25 +42,32 @@ void CheckClientKey(std::span<const std::uint8_t> clientPublicKey) {
 }  // namespace
 
 ConnectionKeys::ConnectionKeys(Storage::LeaderboardStore& owner, const StorageSecret& sealer,
-                               std::size_t cachedChannels)
-    : store(owner), secret(sealer), capacity(cachedChannels) {}
+                               KeyPairPool& pool, std::size_t cachedChannels)
+    : store(owner), secret(sealer), keyPairs(pool), capacity(cachedChannels) {}
 
-ConnectionKeys::OpenedConnection ConnectionKeys::Open(std::span<const std::uint8_t> clientPublicKey,
-                                                      const std::string& ipAddress) {
+std::optional<ConnectionKeys::NewConnection> ConnectionKeys::Begin(
+    std::span<const std::uint8_t> clientPublicKey, const std::string& ipAddress) {
     CheckClientKey(clientPublicKey);
-    ConnectionSession session(ipAddress, Channel::BitEncryption);
-    session.PlayerPublicKey.assign(clientPublicKey.begin(), clientPublicKey.end());
+    // A handshake waits a little for a key pair: one takes the pool some 13 ms of a core to make.
+    std::optional<std::vector<std::uint8_t>> serverKeys = keyPairs.Take(std::chrono::seconds(1));
+    if (!serverKeys) return std::nullopt;
+    NewConnection connection;
+    connection.ToClient = std::make_shared<const Channel>(
+        std::span<const std::uint8_t>(*serverKeys), clientPublicKey);
+    connection.ServicePublicKey = RsaEncryption(*serverKeys).GetinternalKey();
+    connection.Stored = {0, Bytes(clientPublicKey.begin(), clientPublicKey.end()),
+                         secret.Seal(*serverKeys), ipAddress,
+                         Com::Quarnel::PackrelToolbox::Serialization::DateTime::UtcNow()};
+    OPENSSL_cleanse(serverKeys->data(), serverKeys->size());
+    return connection;
+}
 
-    Storage::StoredConnection stored{0, session.PlayerPublicKey, secret.Seal(session.ServerKeys),
-                                     ipAddress, session.CreateDate};
+void ConnectionKeys::Keep(NewConnection& connection) {
     do {
-        stored.Id = RandomConnectionId();
-    } while (!store.AddConnection(stored));
-
-    auto channel = std::make_shared<const Channel>(
-        std::span<const std::uint8_t>(session.ServerKeys), clientPublicKey);
-    Remember(stored.Id, channel);
-    return {stored.Id, session.PublicKey, std::move(channel)};
+        connection.Stored.Id = RandomConnectionId();
+    } while (!store.AddConnection(connection.Stored));
+    connection.Id = connection.Stored.Id;
+    Remember(connection.Id, connection.ToClient);
 }
 
 std::shared_ptr<const Channel> ConnectionKeys::Find(std::int32_t connectionId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
 #include "service/storage/LeaderboardStore.h"
 #include "toolbox/rsa/RsaCommunication.h"
@@ -25,18 +26,25 @@ using Channel = Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
 class ConnectionKeys {
 public:
     ConnectionKeys(Storage::LeaderboardStore& store, const StorageSecret& secret,
-                   std::size_t cachedChannels);
+                   KeyPairPool& keyPairs, std::size_t cachedChannels);
 
-    struct OpenedConnection {
+    // A handshake's channel, ready to seal the reply, and the connection it stands for.
+    struct NewConnection {
         std::int32_t Id = 0;
         // The public blob of the service's key pair for this connection.
         std::vector<std::uint8_t> ServicePublicKey;
         std::shared_ptr<const Channel> ToClient;
+        Storage::StoredConnection Stored;
     };
 
-    // Throws CryptographicException for a client key that is not a 1024-bit public key blob.
-    OpenedConnection Open(std::span<const std::uint8_t> clientPublicKey,
-                          const std::string& ipAddress);
+    // A channel to the client with a key pair from the pool; nothing when the pool had none
+    // ready in time. Throws CryptographicException for a client key that is not a 1024-bit
+    // public key blob. Nothing is stored yet.
+    std::optional<NewConnection> Begin(std::span<const std::uint8_t> clientPublicKey,
+                                       const std::string& ipAddress);
+    // Stores the connection under a fresh id and keeps its channel ready; throws StorageError
+    // when the store cannot take it.
+    void Keep(NewConnection& connection);
     // Nothing for an id that no connection has.
     std::shared_ptr<const Channel> Find(std::int32_t connectionId);
 
@@ -45,6 +53,7 @@ private:
 
     Storage::LeaderboardStore& store;
     const StorageSecret& secret;
+    KeyPairPool& keyPairs;
     const std::size_t capacity;
 
     // Least recently used first.

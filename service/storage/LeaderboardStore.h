@@ -2,14 +2,18 @@
 
 #include "service/storage/StoredRecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orbvale::Service::Storage {
+
+using Com::Quarnel::PackrelToolbox::Serialization::TimeSpan;
 
 // Everything the service keeps. Each operation is one transaction: it either happens whole or
 // throws StorageError and changes nothing. Implementations are safe to call from any number
@@ -21,6 +25,14 @@ public:
 
     enum class AddPlayerResult { Added, EmailTaken, UserNameTaken };
 
+    // How many tries a code gets, and how many a player gets across all codes in a window.
+    struct CodeTryLimits {
+        int TriesPerCode = 5;
+        int TriesPerWindow = 10;
+        TimeSpan Window = std::chrono::hours(1);
+    };
+    enum class CodeTry { Accepted, Wrong, Refused };
+
     virtual ~LeaderboardStore() = default;
 
     // False, storing nothing, when the id is already taken.
@@ -29,18 +41,25 @@ public:
 
     virtual std::optional<StoredPlayer> FindPlayer(const Guid& id) = 0;
     virtual std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) = 0;
-    virtual std::optional<StoredPlayer> FindPlayerByUserName(std::string_view userName) = 0;
-    // The player together with its first verification code.
-    virtual AddPlayerResult AddPlayer(const StoredPlayer& player, const StoredCode& code) = 0;
+    // By the folded form of a user name that makes look-alike names one (see the handlers).
+    virtual std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) = 0;
+    // The player, unique by address and by the folded name nameKey, together with its first
+    // verification code.
+    virtual AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
+                                      const StoredCode& code) = 0;
+    // Players stored before names were kept by their folded key: ids and user names.
+    virtual std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() = 0;
+    // False, storing nothing, when another player holds the key already.
+    virtual bool AddNameKey(const Guid& playerId, std::string_view nameKey) = 0;
 
     virtual std::optional<StoredCode> FindCode(const Guid& playerId) = 0;
-    // Replaces the player's live code.
+    // Replaces the player's live code; the player's budget of tries carries over.
     virtual void PutCode(const StoredCode& code) = 0;
-    virtual void CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) = 0;
-    // Deletes the code with this digest and marks its player verified and used at lastUse.
-    // False when that code is no longer there (another request took it first).
-    virtual bool ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
-                             DateTime lastUse) = 0;
+    // Counts a try of the player's live code and compares it, as one step: a try beyond the
+    // code's limit or the player's budget, or on an expired code, is Refused uncompared. The
+    // right code is used up and marks its player verified and used now.
+    virtual CodeTry TryCode(const Guid& playerId, const StoredCode::Digest& offered, DateTime now,
+                            const CodeTryLimits& limits) = 0;
 
     virtual void AddRun(const StoredRun& run) = 0;
     // The recording is loaded only when asked for.

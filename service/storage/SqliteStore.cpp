@@ -1,6 +1,7 @@
 #include "service/storage/SqliteStore.h"
 
 #include "service/storage/SqliteSchema.h"
+#include "service/storage/SqliteSignIn.h"
 #include "service/storage/SqliteTransaction.h"
 #include "service/storage/StorageError.h"
 
@@ -83,6 +84,7 @@ bool IsTaken(SqliteConnection& connection, const char* sql, std::string_view val
 
 SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(file) {
     PrepareSchema(*pool.Acquire());
+    PrepareSignInTables(*pool.Acquire());
 }
 
 bool SqliteStore::AddConnection(const StoredConnection& connection) {
@@ -122,22 +124,25 @@ std::optional<StoredPlayer> SqliteStore::FindPlayerByEmail(std::string_view emai
     return FirstPlayer(query);
 }
 
-std::optional<StoredPlayer> SqliteStore::FindPlayerByUserName(std::string_view userName) {
-    const auto database = pool.Acquire();
-    const Statement query =
-        database->Statement(std::string(PlayerColumns) + "WHERE user_name = ?1");
-    query->Bind(1, userName);
-    return FirstPlayer(query);
+std::optional<StoredPlayer> SqliteStore::FindPlayerByNameKey(std::string_view nameKey) {
+    std::optional<Guid> id;
+    {
+        const auto database = pool.Acquire();
+        id = FindPlayerIdByNameKey(*database, nameKey);
+    }
+    return id ? FindPlayer(*id) : std::nullopt;
 }
 
 LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& player,
+                                                         std::string_view nameKey,
                                                          const StoredCode& code) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     if (IsTaken(*database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
         return AddPlayerResult::EmailTaken;
     }
-    if (IsTaken(*database, "SELECT 1 FROM players WHERE user_name = ?1", player.UserName)) {
+    if (IsTaken(*database, "SELECT 1 FROM players WHERE user_name = ?1", player.UserName) ||
+        IsNameKeyTaken(*database, nameKey)) {
         return AddPlayerResult::UserNameTaken;
     }
     {
@@ -156,6 +161,7 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
         }
         insert->Execute();
     }
+    Storage::AddNameKey(*database, nameKey, player.Id);
     {
         const Statement insert = database->Statement(
             "INSERT INTO verification_codes (player_id, digest, issued, expires, wrong_tries) "
@@ -169,6 +175,14 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
     }
     transaction.Commit();
     return AddPlayerResult::Added;
+}
+
+std::vector<std::pair<Guid, std::string>> SqliteStore::UserNamesWithoutKey() {
+    return Storage::UserNamesWithoutKey(*pool.Acquire());
+}
+
+bool SqliteStore::AddNameKey(const Guid& playerId, std::string_view nameKey) {
+    return AddNameKeyIfFree(*pool.Acquire(), nameKey, playerId);
 }
 
 std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {
@@ -202,36 +216,10 @@ void SqliteStore::PutCode(const StoredCode& code) {
     upsert->Execute();
 }
 
-void SqliteStore::CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) {
-    const auto database = pool.Acquire();
-    const Statement update = database->Statement(
-        "UPDATE verification_codes SET wrong_tries = wrong_tries + 1 "
-        "WHERE player_id = ?1 AND digest = ?2");
-    BindGuid(update, 1, playerId);
-    update->Bind(2, std::span<const std::uint8_t>(digest));
-    update->Execute();
-}
-
-bool SqliteStore::ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
-                              DateTime lastUse) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    {
-        const Statement remove = database->Statement(
-            "DELETE FROM verification_codes WHERE player_id = ?1 AND digest = ?2");
-        BindGuid(remove, 1, playerId);
-        remove->Bind(2, std::span<const std::uint8_t>(digest));
-        if (remove->Execute() != 1) return false;
-    }
-    {
-        const Statement update =
-            database->Statement("UPDATE players SET verified = 1, last_use = ?2 WHERE id = ?1");
-        BindGuid(update, 1, playerId);
-        BindTime(update, 2, lastUse);
-        update->Execute();
-    }
-    transaction.Commit();
-    return true;
+LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
+                                               const StoredCode::Digest& offered, DateTime now,
+                                               const CodeTryLimits& limits) {
+    return Storage::TryCode(*pool.Acquire(), playerId, offered, now, limits);
 }
 
 namespace {

@@ -18,14 +18,16 @@ public:
 
     std::optional<StoredPlayer> FindPlayer(const Guid& id) override;
     std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) override;
-    std::optional<StoredPlayer> FindPlayerByUserName(std::string_view userName) override;
-    AddPlayerResult AddPlayer(const StoredPlayer& player, const StoredCode& code) override;
+    std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) override;
+    AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
+                              const StoredCode& code) override;
+    std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() override;
+    bool AddNameKey(const Guid& playerId, std::string_view nameKey) override;
 
     std::optional<StoredCode> FindCode(const Guid& playerId) override;
     void PutCode(const StoredCode& code) override;
-    void CountWrongTry(const Guid& playerId, const StoredCode::Digest& digest) override;
-    bool ConsumeCode(const Guid& playerId, const StoredCode::Digest& digest,
-                     DateTime lastUse) override;
+    CodeTry TryCode(const Guid& playerId, const StoredCode::Digest& offered, DateTime now,
+                    const CodeTryLimits& limits) override;
 
     void AddRun(const StoredRun& run) override;
     std::optional<StoredRun> FindRun(const Guid& id, bool withRecording) override;

@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 using namespace ServiceTests;
@@ -47,7 +49,8 @@ TEST_F(Registration, RegisterVerifyAndSignInAgainFromASecondDevice) {
     EXPECT_EQ(Verify(phone, "ada@example.org", codes[0])->Error(), ErrorType::InvalidKey);
 
     // A second device knows only the address: the service mails it a code to sign in with,
-    // and no second one within the minute.
+    // and no second one within the minute (nor within a minute of the first).
+    service.Clock().Advance(std::chrono::minutes(1));
     Device tablet(service);
     EXPECT_TRUE(Exists(tablet, "ada@example.org"));
     EXPECT_TRUE(Exists(tablet, "ada@example.org"));
@@ -72,6 +75,25 @@ TEST_F(Registration, RefusalsCarryTheirErrors) {
     } cases[] = {
         {"address taken", "bob", "", "ada@example.org", ErrorType::EmailExist},
         {"name taken", "ada", "", "bob@example.org", ErrorType::UserNameExists},
+        {"name taken in other case", "ADA", "", "bob@example.org", ErrorType::UserNameExists},
+        {"name taken in full width",
+         "\xEF\xBC\xA1"
+         "da",
+         "", "bob@example.org", ErrorType::UserNameExists},
+        {"name taken, with a zero-width space",
+         "a\xE2\x80\x8B"
+         "da",
+         "", "bob@example.org", ErrorType::UserNameExists},
+        {"name taken, with a right-to-left mark",
+         "\xE2\x80\x8F"
+         "ada",
+         "", "bob@example.org", ErrorType::UserNameExists},
+        {"name taken, with a trailing space", "ada ", "", "bob@example.org",
+         ErrorType::UserNameExists},
+        {"address of 255 characters", "bob", "",
+         std::string(64, 'b') + "@" + std::string(186, 'x') + ".org", ErrorType::InvalidRequest},
+        {"local part of 65 characters", "bob", "", std::string(65, 'b') + "@example.org",
+         ErrorType::InvalidRequest},
         {"unknown referral", "bob", "nobody", "bob@example.org",
          ErrorType::ReferreralPlayerNotFound},
         {"address fails the pattern", "bob", "", "bob@example", ErrorType::InvalidRequest},
@@ -91,6 +113,19 @@ TEST_F(Registration, RefusalsCarryTheirErrors) {
     }
     EXPECT_TRUE(Create(phone, std::string(24, 'b'), "ada", "bob@example.org")->Success());
     EXPECT_TRUE(service.CodesMailedTo("bob@example.org").size() == 1);
+}
+
+TEST_F(Registration, NamesStoredBeforeTheyWereFoldedAreKeyedAtStart) {
+    Device phone(service);
+    ASSERT_TRUE(Create(phone, "Ada", "", "ada@example.org")->Success());
+    sqlite3* database = nullptr;
+    sqlite3_open((service.Data() / "data" / "service.sqlite3").c_str(), &database);
+    sqlite3_exec(database, "DELETE FROM player_name_keys", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+
+    service.Restart();
+    Device tablet(service);
+    EXPECT_EQ(Create(tablet, "ADA", "", "bob@example.org")->Error(), ErrorType::UserNameExists);
 }
 
 TEST_F(Registration, CodesExpireAndLockAfterFiveWrongTries) {

@@ -1,12 +1,17 @@
-#include "ServiceFixture.h"
+#include "RawClient.h"
 #include "leaderboard/records/ClientRequestEnvelope.h"
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "toolbox/rsa/RsaCommunication.h"
 
 #include <httplib.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -33,6 +38,52 @@ std::vector<std::int64_t> RowCounts(const std::filesystem::path& file) {
     sqlite3_close(database);
     return counts;
 }
+
+// While it lives, every write to a regular file past its first byte fails, as on a full disk;
+// the process is not stopped for it.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = saved;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+};
+
+// The service's log lines while it lives.
+class CapturedLog {
+public:
+    CapturedLog()
+        : previous(spdlog::default_logger()),
+          logger(std::make_shared<spdlog::logger>(
+              "captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(lines))) {
+        spdlog::set_default_logger(logger);
+    }
+    ~CapturedLog() { spdlog::set_default_logger(previous); }
+
+    std::vector<std::string> Lines() {
+        logger->flush();
+        std::vector<std::string> all;
+        std::istringstream in(lines.str());
+        for (std::string line; std::getline(in, line);) all.push_back(line);
+        return all;
+    }
+
+private:
+    std::ostringstream lines;
+    std::shared_ptr<spdlog::logger> previous;
+    std::shared_ptr<spdlog::logger> logger;
+};
 
 class Robustness : public ::testing::Test {
 protected:
@@ -110,6 +161,36 @@ TEST_F(Robustness, MalformedBodiesGetBadRequestAndChangeNothing) {
     EXPECT_FALSE(impostor.Await(impostor.Api().OnAdminResponseGameSession,
                                 [&] { impostor.Api().AdminGetUnverifiedSession(); }));
     EXPECT_EQ(RowCounts(service.Data() / "data" / "service.sqlite3"), before);
+}
+
+TEST_F(Robustness, AFullDiskIsAnsweredWithTheProtocolsErrorAndOneLogLine) {
+    RawClient connected(service);
+    ASSERT_TRUE(connected.Handshake().Succeeded());
+    RawClient newcomer(service);
+    std::vector<std::string> lines;
+    RawClient::Reply handshake;
+    RawClient::Reply registration;
+    {
+        CapturedLog log;
+        {
+            const FullDisk full;
+            handshake = newcomer.Handshake();
+            registration = connected.Create("ada", "ada@example.org");
+        }
+        lines = log.Lines();
+    }
+    EXPECT_EQ(handshake.Status, 200);
+    EXPECT_EQ(handshake.Error(), ErrorType::DatabaseError);
+    EXPECT_EQ(registration.Status, 200);
+    EXPECT_EQ(registration.Error(), ErrorType::DatabaseError);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("StartNewConnectionSession"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("store failure"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("CreateNewUser"), std::string::npos) << lines[1];
+
+    // Once there is room again, nothing is amiss.
+    EXPECT_TRUE(newcomer.Handshake().Succeeded());
+    EXPECT_TRUE(connected.Create("ada", "ada@example.org").Succeeded());
 }
 
 TEST_F(Robustness, EverythingSurvivesARestart) {

@@ -61,9 +61,13 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
 // The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
 class RunningService {
 public:
+    using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
+
     // With ownVerifiers, the service makes its own administrator keys and runs that many
     // verifier processes of the game; otherwise the keys are the test's and nothing verifies.
-    explicit RunningService(std::size_t ownVerifiers = 0) : verifiers(ownVerifiers) {
+    // configure changes the options before the service starts.
+    explicit RunningService(std::size_t ownVerifiers = 0, Configure configure = {})
+        : verifiers(ownVerifiers), configureOptions(std::move(configure)) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         if (verifiers == 0) {
@@ -86,7 +90,11 @@ public:
         Start();
     }
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    std::string Origin() const {
+        return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
+    }
+    std::string Url() const { return Origin() + "/Tallyo"; }
+    int Port() const { return port; }
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
@@ -138,7 +146,9 @@ private:
             options.Verifiers = verifiers;
             options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
         }
-        options.WorkerThreads = 8;
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
@@ -154,8 +164,10 @@ private:
     Engine::Testing::TemporaryFolder directory;
     const std::size_t verifiers;
     Tallyo::AdminKeyFile adminKeys;
+    Configure configureOptions;
     TestClock clock;
     int port = 0;
+    bool tls = false;
     std::unique_ptr<Orbvale::Service::App::Service> service;
     std::thread serving;
 };

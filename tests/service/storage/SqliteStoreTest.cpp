@@ -27,7 +27,7 @@ protected:
         StoredPlayer player{Guid::NewGuid(), name, name + "@example.org", At(2024, 1, 1),
                             At(2024, 1, 1),  true, std::nullopt};
         StoredCode code{player.Id, {}, At(2024, 1, 1), At(2024, 1, 1, 1), 0};
-        EXPECT_EQ(store->AddPlayer(player, code), LeaderboardStore::AddPlayerResult::Added);
+        EXPECT_EQ(store->AddPlayer(player, name, code), LeaderboardStore::AddPlayerResult::Added);
         return player;
     }
 
@@ -105,36 +105,53 @@ TEST_F(SqliteStoreTest, TakenIdsEmailsAndNamesAreRefused) {
 
     StoredPlayer sameEmail{Guid::NewGuid(), "bob", "ada@example.org", {}, {}, false, {}};
     StoredPlayer sameName{Guid::NewGuid(), "ada", "bob@example.org", {}, {}, false, {}};
-    EXPECT_EQ(store->AddPlayer(sameEmail, {sameEmail.Id, {}, {}, {}, 0}),
+    EXPECT_EQ(store->AddPlayer(sameEmail, "bob", {sameEmail.Id, {}, {}, {}, 0}),
               LeaderboardStore::AddPlayerResult::EmailTaken);
-    EXPECT_EQ(store->AddPlayer(sameName, {sameName.Id, {}, {}, {}, 0}),
+    EXPECT_EQ(store->AddPlayer(sameName, "ada", {sameName.Id, {}, {}, {}, 0}),
+              LeaderboardStore::AddPlayerResult::UserNameTaken);
+    // A name that differs only in its folded key is as taken as the same name.
+    StoredPlayer lookAlike{Guid::NewGuid(), "ADA", "eve@example.org", {}, {}, false, {}};
+    EXPECT_EQ(store->AddPlayer(lookAlike, "ada", {lookAlike.Id, {}, {}, {}, 0}),
               LeaderboardStore::AddPlayerResult::UserNameTaken);
     EXPECT_FALSE(store->FindPlayer(sameEmail.Id));
+    EXPECT_FALSE(store->FindPlayer(lookAlike.Id));
 }
 
 TEST_F(SqliteStoreTest, HostileTextIsStoredAsData) {
     const StoredPlayer player = AddPlayer("x'); DROP TABLE players; --");
-    EXPECT_EQ(store->FindPlayerByUserName("x'); DROP TABLE players; --")->Id, player.Id);
-    EXPECT_FALSE(store->FindPlayerByUserName("' OR '1'='1"));
+    EXPECT_EQ(store->FindPlayerByNameKey("x'); DROP TABLE players; --")->Id, player.Id);
+    EXPECT_FALSE(store->FindPlayerByNameKey("' OR '1'='1"));
 }
 
-TEST_F(SqliteStoreTest, CodesAreConsumedOnceAndTriesCountAgainstTheCheckedCode) {
+TEST_F(SqliteStoreTest, CodeTriesAreCountedPerCodeAndAcrossCodes) {
+    using CodeTry = LeaderboardStore::CodeTry;
+    const LeaderboardStore::CodeTryLimits limits{3, 5, std::chrono::hours(1)};
     const StoredPlayer player = AddPlayer("ada");
-    StoredCode code = *store->FindCode(player.Id);
-    store->CountWrongTry(player.Id, code.CodeDigest);
-    StoredCode::Digest other{};
-    other[0] = 9;
-    store->CountWrongTry(player.Id, other);
+    StoredCode::Digest right{};
+    right[0] = 9;
+    const StoredCode::Digest wrong{};
+    const DateTime now = At(2024, 1, 1, 0);
+    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0});
+
+    // The code's own limit: the right code after it is refused, uncompared.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store->TryCode(player.Id, wrong, now, limits), CodeTry::Wrong);
+    EXPECT_EQ(store->TryCode(player.Id, right, now, limits), CodeTry::Refused);
+
+    // A new code gets tries of its own but no new budget: one is left of five this hour.
+    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0});
+    EXPECT_EQ(store->TryCode(player.Id, wrong, now, limits), CodeTry::Wrong);
+    EXPECT_EQ(store->TryCode(player.Id, right, now, limits), CodeTry::Refused);
     EXPECT_EQ(store->FindCode(player.Id)->WrongTries, 1);
 
-    code.CodeDigest = other;
-    code.WrongTries = 0;
-    store->PutCode(code);
-    EXPECT_FALSE(store->ConsumeCode(player.Id, StoredCode::Digest{}, At(2024, 2, 1)));
-    EXPECT_TRUE(store->ConsumeCode(player.Id, other, At(2024, 2, 1)));
-    EXPECT_FALSE(store->ConsumeCode(player.Id, other, At(2024, 2, 1)));
+    // The next hour's budget: an expired code is refused, the live right one taken once.
+    const DateTime later = now + std::chrono::minutes(61);
+    EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Refused);
+    store->PutCode({player.Id, right, later, later + std::chrono::minutes(30), 0});
+    EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Accepted);
+    EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Refused);
     EXPECT_FALSE(store->FindCode(player.Id));
-    EXPECT_EQ(store->FindPlayer(player.Id)->LastUse, At(2024, 2, 1));
+    EXPECT_EQ(store->FindPlayer(player.Id)->LastUse, later);
 }
 
 TEST_F(SqliteStoreTest, PermissionsAreSingleUseAndANewGrantReplacesTheOld) {

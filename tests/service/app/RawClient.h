@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ServiceFixture.h"
+#include "leaderboard/records/ClientRequestEnvelope.h"
+#include "leaderboard/records/RequestCreatePlayerMessage.h"
+#include "leaderboard/records/RequestVerifyPlayerMessage.h"
+#include "leaderboard/records/ResponseEnvelope.h"
+#include "leaderboard/records/ResponseStartNewConnectionMessage.h"
+#include "toolbox/rsa/RsaCommunication.h"
+
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+
+namespace ServiceTests {
+
+// The protocol spoken by hand, for what the game's client would never send: its own key pair
+// and connection, one kept-alive HTTP (or HTTPS) connection, and every reply read whatever its
+// status.
+class RawClient {
+public:
+    using RequestType = Tallyo::Request::RequestType;
+
+    struct Reply {
+        int Status = 0;
+        // The reply opened: sealed for this client, or plain with an error status.
+        std::optional<Tallyo::ResponseEnvelope> Envelope;
+        bool Succeeded() const { return Envelope && Envelope->Success; }
+        Tallyo::ErrorType Error() const {
+            return Envelope ? Envelope->Error : Tallyo::ErrorType::None;
+        }
+    };
+
+    // caCertificate names the PEM file the service's HTTPS certificate is checked against.
+    explicit RawClient(const RunningService& service, const std::string& caCertificate = "")
+        : http(service.Origin()) {
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        http.set_read_timeout(10, 0);
+        if (!caCertificate.empty()) http.set_ca_cert_path(caCertificate.c_str());
+    }
+
+    Reply Handshake() {
+        const Reply reply = Put(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+            RequestType::StartNewConnectionSession, 0, std::nullopt, channel.GetPublicKey())));
+        if (reply.Succeeded()) {
+            const auto opened =
+                ps::Deserialize<Tallyo::MessageData::ResponseStartNewConnectionMessage>(
+                    reply.Envelope->Data);
+            channel.SetRemotePublicKeyInfo(opened.PublicKey);
+            connection = opened.ConnectionId;
+        }
+        return reply;
+    }
+
+    // The payload encrypted for the service, as the game sends it.
+    Reply Send(RequestType type, const Bytes& payload, std::optional<Guid> player = {}) {
+        return SendData(type, channel.EncryptBytes(payload), player);
+    }
+    // The data as it is, encrypted or not.
+    Reply SendData(RequestType type, const Bytes& data, std::optional<Guid> player = {}) {
+        return Put(
+            ps::Serialize(Tallyo::Request::ClientRequestEnvelope(type, connection, player, data)));
+    }
+
+    Reply Verify(const std::string& email, const std::string& code) {
+        return Send(RequestType::VerifyPlayer,
+                    ps::Serialize(Tallyo::Request::RequestVerifyPlayerMessage(email, code)));
+    }
+    Reply Create(const std::string& userName, const std::string& email) {
+        return Send(
+            RequestType::CreateNewUser,
+            ps::Serialize(Tallyo::Request::RequestCreatePlayerMessage(userName, "", email)));
+    }
+    Reply Exists(const std::string& email) {
+        return Send(RequestType::DoesPlayerExist, Bytes(email.begin(), email.end()));
+    }
+
+    Reply Put(const Bytes& body) {
+        Reply reply;
+        const auto result =
+            http.Put("/Tallyo", std::string(body.begin(), body.end()), "application/octet-stream");
+        if (!result) return reply;
+        reply.Status = result->status;
+        const Bytes bytes(result->body.begin(), result->body.end());
+        try {
+            reply.Envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(
+                result->status == 200 ? channel.DecryptBytes(bytes) : bytes);
+        } catch (const std::exception&) {
+        }
+        return reply;
+    }
+
+    std::int32_t Connection() const { return connection; }
+    const Com::Quarnel::PackrelToolbox::RSA::RsaCommunication& Channel() const { return channel; }
+
+private:
+    httplib::Client http;
+    Com::Quarnel::PackrelToolbox::RSA::RsaCommunication channel;
+    std::int32_t connection = 0;
+};
+
+}  // namespace ServiceTests
