@@ -8,6 +8,7 @@
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "leaderboard/records/ResponseStartNewConnectionMessage.h"
 #include "service/storage/SqliteStore.h"
+#include "storage/BulkRuns.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
 #include "toolbox/serialization/Serialization.h"
@@ -43,55 +44,31 @@ namespace Tallyo = Com::Quarnel::Tallyo;
 namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
 using Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
 using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
+using Orbvale::Service::Testing::BulkRuns;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int Players = 1000;
-constexpr int RunsPerPlayer = 10;
+constexpr int Players = 100'000;
+constexpr int Runs = 1'000'000;
 constexpr int Clients = 16;
 
-// 10,000 listed (verified valid) runs of 1,000 players on one board, written in one
-// transaction.
+// A million runs of 100,000 players on one board, nine in ten listed, written in bulk.
 void SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
-    sqlite3* database = nullptr;
-    sqlite3_open(file.c_str(), &database);
-    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* player = nullptr;
-    sqlite3_stmt* run = nullptr;
-    sqlite3_prepare_v2(database,
-                       "INSERT INTO players (id, user_name, email, created, last_use, verified) "
-                       "VALUES (?1, ?2, ?3, 0, 0, 1)",
-                       -1, &player, nullptr);
-    sqlite3_prepare_v2(database,
-                       "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
-                       "end_time, score, check_data, region, recording) VALUES (?1, ?2, 1, "
-                       "'Level1', 5, ?3, ?3, ?4, ?1, 0, x'00')",
-                       -1, &run, nullptr);
-    std::mt19937 random(42);
-    std::uniform_real_distribution<float> score(20.0f, 200.0f);
-    const std::int64_t start = ps::DateTime(2024, 5, 1).Ticks();
-    for (int p = 0; p < Players; ++p) {
-        const ps::Guid playerId = ps::Guid::NewGuid();
-        const std::string name = "player" + std::to_string(p);
-        sqlite3_bind_blob(player, 1, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 3, (name + "@example.org").c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(player);
-        sqlite3_reset(player);
-        for (int r = 0; r < RunsPerPlayer; ++r) {
-            const ps::Guid runId = ps::Guid::NewGuid();
-            sqlite3_bind_blob(run, 1, runId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-            sqlite3_bind_blob(run, 2, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(run, 3, start + r * ps::DateTime::TicksPerDay);
-            sqlite3_bind_double(run, 4, score(random));
-            sqlite3_step(run);
-            sqlite3_reset(run);
-        }
+    std::mt19937_64 random(42);
+    std::vector<ps::Guid> players;
+    BulkRuns bulk(file);
+    for (int at = 0; at < Players; ++at) {
+        players.push_back(BulkRuns::Id(random));
+        bulk.AddPlayer(players.back(), "player" + std::to_string(at));
     }
-    sqlite3_finalize(player);
-    sqlite3_finalize(run);
-    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(database);
+    const ps::DateTime first(2024, 5, 1);
+    for (int at = 0; at < Runs; ++at) {
+        bulk.AddRun({BulkRuns::Id(random), players[random() % Players], "Level1",
+                     random() % 10 == 0 ? Tallyo::DTO::Status::Invalid : Tallyo::DTO::Status::Valid,
+                     first + std::chrono::seconds(random() % (30 * 24 * 3600)),
+                     20.0f + static_cast<float>(random() % 18000) * 0.01f});
+    }
+    bulk.Commit();
 }
 
 // The service as its own process, so that its CPU time can be told apart from the clients'.

@@ -68,18 +68,21 @@ public:
     // Replaces every unused permission of the same run.
     virtual void GrantSavePermission(const StoredPermission& permission) = 0;
     virtual std::optional<StoredPermission> FindSavePermission(const Guid& permission) = 0;
-    // Uses the permission and stores the run as Saved with its end time and recording. False,
-    // changing nothing, when the permission was used already.
-    virtual bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                         std::span<const std::uint8_t> recording) = 0;
+    enum class SaveResult { Saved, SavedBefore, Refused };
+    // Uses the permission and stores the run as Saved with its end time and recording.
+    // SavedBefore, changing nothing, when this permission saved this run with this very
+    // recording already (an upload sent again after its reply was lost); Refused, changing
+    // nothing, for a permission used in any other way or not this run's.
+    virtual SaveResult SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                               std::span<const std::uint8_t> recording) = 0;
 
-    // The best listed run of each player on the board within the range, fastest first (earlier
-    // start, then id, breaking ties), at most limit rows.
-    virtual std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range,
-                                        int limit) = 0;
-    // How many players other than exceptPlayer have a listed run faster than score.
-    virtual std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range,
-                                            float score, const Guid& exceptPlayer) = 0;
+    // The best listed run of each player on the board's list, fastest first (earlier start, then
+    // id, breaking ties), at most limit rows.
+    virtual std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) = 0;
+    // How many players other than exceptPlayer have a listed run on the list faster than score,
+    // counted up to atMost.
+    virtual std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                            const Guid& exceptPlayer, std::int64_t atMost) = 0;
 
     // Hands out the run that has waited longest for a verdict (by upload time), with its
     // recording, marked Verifying and leased on the terms: a Saved run, or a Verifying run whose

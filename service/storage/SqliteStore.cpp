@@ -307,8 +307,9 @@ std::optional<StoredPermission> SqliteStore::FindSavePermission(const Guid& perm
                             query->Int(2) != 0};
 }
 
-bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                          std::span<const std::uint8_t> recording) {
+LeaderboardStore::SaveResult SqliteStore::SaveRun(const Guid& permission, const Guid& runId,
+                                                  DateTime endTime,
+                                                  std::span<const std::uint8_t> recording) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     {
@@ -317,7 +318,17 @@ bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime en
             "WHERE permission = ?1 AND run_id = ?2 AND used = 0");
         BindGuid(use, 1, permission);
         BindGuid(use, 2, runId);
-        if (use->Execute() != 1) return false;
+        if (use->Execute() != 1) {
+            const Statement same = database->Statement(
+                "SELECT 1 FROM save_permissions JOIN runs ON runs.id = save_permissions.run_id "
+                "WHERE permission = ?1 AND run_id = ?2 AND used = 1 AND status <> ?3 "
+                "AND recording = ?4");
+            BindGuid(same, 1, permission);
+            BindGuid(same, 2, runId);
+            BindStatus(same, 3, Status::New);
+            same->Bind(4, recording);
+            return same->Step() ? SaveResult::SavedBefore : SaveResult::Refused;
+        }
     }
     {
         const Statement save = database->Statement(
@@ -329,27 +340,19 @@ bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime en
         save->Bind(3, static_cast<std::int64_t>(Status::Saved));
         BindTime(save, 4, endTime);
         save->Bind(5, recording).Bind(6, static_cast<std::int64_t>(Status::New));
-        if (save->Execute() != 1) return false;
+        if (save->Execute() != 1) return SaveResult::Refused;
     }
     transaction.Commit();
-    return true;
+    return SaveResult::Saved;
 }
 
-std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange range, int limit) {
+std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, ListKey list, int limit) {
     const auto database = pool.Acquire();
     const Statement query = database->Statement(
-        "SELECT best.id, players.user_name, best.score, best.start_time FROM ("
-        "  SELECT id, player_id, score, start_time, ROW_NUMBER() OVER ("
-        "    PARTITION BY player_id ORDER BY score, start_time, id) AS rank"
-        "  FROM runs WHERE board = ?1 AND status = ?2"
-        "    AND start_time >= ?3 AND start_time < ?4"
-        ") AS best JOIN players ON players.id = best.player_id "
-        "WHERE best.rank = 1 ORDER BY best.score, best.start_time, best.id LIMIT ?5");
-    query->Bind(1, board);
-    BindStatus(query, 2, ListedStatus);
-    BindTime(query, 3, range.From);
-    BindTime(query, 4, range.To);
-    query->Bind(5, std::int64_t{limit});
+        "SELECT best.run_id, players.user_name, best.score, best.start_time FROM best_runs AS best "
+        "JOIN players ON players.id = best.player_id WHERE best.board = ?1 AND best.list = ?2 "
+        "ORDER BY best.score, best.start_time, best.run_id LIMIT ?3");
+    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, std::int64_t{limit});
     std::vector<TopRun> rows;
     while (query->Step()) {
         rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
@@ -358,18 +361,15 @@ std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange 
     return rows;
 }
 
-std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, StartTimeRange range,
-                                             float score, const Guid& exceptPlayer) {
+std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                             const Guid& exceptPlayer, std::int64_t atMost) {
     const auto database = pool.Acquire();
     const Statement query = database->Statement(
-        "SELECT COUNT(DISTINCT player_id) FROM runs WHERE board = ?1 AND status = ?2 "
-        "AND start_time >= ?3 AND start_time < ?4 AND score < ?5 AND player_id <> ?6");
-    query->Bind(1, board);
-    BindStatus(query, 2, ListedStatus);
-    BindTime(query, 3, range.From);
-    BindTime(query, 4, range.To);
-    query->Bind(5, static_cast<double>(score));
-    BindGuid(query, 6, exceptPlayer);
+        "SELECT COUNT(*) FROM (SELECT 1 FROM best_runs WHERE board = ?1 AND list = ?2 "
+        "AND score < ?3 AND player_id <> ?4 LIMIT ?5)");
+    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, static_cast<double>(score));
+    BindGuid(query, 4, exceptPlayer);
+    query->Bind(5, atMost);
     return query->Step() ? query->Int(0) : 0;
 }
 

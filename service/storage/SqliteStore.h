@@ -34,12 +34,12 @@ public:
 
     void GrantSavePermission(const StoredPermission& permission) override;
     std::optional<StoredPermission> FindSavePermission(const Guid& permission) override;
-    bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                 std::span<const std::uint8_t> recording) override;
+    SaveResult SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                       std::span<const std::uint8_t> recording) override;
 
-    std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range, int limit) override;
-    std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range, float score,
-                                    const Guid& exceptPlayer) override;
+    std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) override;
+    std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                    const Guid& exceptPlayer, std::int64_t atMost) override;
 
     VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) override;
     std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;

@@ -98,10 +98,9 @@ struct VerificationHandOut {
     std::vector<Guid> GivenUp;
 };
 
-// Runs whose start time lies in [From, To).
-struct StartTimeRange {
-    DateTime From;
-    DateTime To;
-};
+// Which of a board's top lists: AllTimeList, or year * 100 + month (202403) for the runs that
+// started in that UTC month.
+using ListKey = std::int32_t;
+inline constexpr ListKey AllTimeList = 0;
 
 }  // namespace Orbvale::Service::Storage

@@ -12,6 +12,7 @@ namespace {
 
 using namespace Orbvale::Service::Storage;
 using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
+using enum LeaderboardStore::SaveResult;
 
 DateTime At(int year, int month, int day, int hour = 0) {
     return DateTime(year, month, day, hour, 0, 0, 0, DateTimeKind::Utc);
@@ -44,7 +45,7 @@ protected:
         if (status == Status::New) return run.Id;
         const Guid permission = Guid::NewGuid();
         store->GrantSavePermission({permission, run.Id, score, false});
-        EXPECT_TRUE(store->SaveRun(permission, run.Id, start, Bytes{1, 2, 3}));
+        EXPECT_EQ(store->SaveRun(permission, run.Id, start, Bytes{1, 2, 3}), Saved);
         if (status != Status::Saved) PutStatus(run.Id, status);
         return run.Id;
     }
@@ -162,15 +163,20 @@ TEST_F(SqliteStoreTest, PermissionsAreSingleUseAndANewGrantReplacesTheOld) {
     store->GrantSavePermission({first, run, 10.0f, false});
     store->GrantSavePermission({second, run, 11.0f, false});
     EXPECT_FALSE(store->FindSavePermission(first));
-    EXPECT_FALSE(store->SaveRun(first, run, At(2024, 1, 1), Bytes{1}));
-    EXPECT_FALSE(store->SaveRun(second, Guid::NewGuid(), At(2024, 1, 1), Bytes{1}));
+    EXPECT_EQ(store->SaveRun(first, run, At(2024, 1, 1), Bytes{1}), Refused);
+    EXPECT_EQ(store->SaveRun(second, Guid::NewGuid(), At(2024, 1, 1), Bytes{1}), Refused);
 
-    EXPECT_TRUE(store->SaveRun(second, run, At(2024, 1, 1), Bytes{1}));
-    EXPECT_FALSE(store->SaveRun(second, run, At(2024, 1, 1), Bytes{2}));
+    EXPECT_EQ(store->SaveRun(second, run, At(2024, 1, 1), Bytes{1}), Saved);
     EXPECT_TRUE(store->FindSavePermission(second)->Used);
+    // The same upload again is told it was saved; anything else with the used permission is
+    // refused, and nothing changes either way.
+    EXPECT_EQ(store->SaveRun(second, run, At(2024, 1, 2), Bytes{1}), SavedBefore);
+    EXPECT_EQ(store->SaveRun(second, run, At(2024, 1, 2), Bytes{2}), Refused);
+    EXPECT_EQ(store->SaveRun(second, Guid::NewGuid(), At(2024, 1, 2), Bytes{1}), Refused);
     const auto saved = store->FindRun(run, true);
     EXPECT_FLOAT_EQ(saved->Score, 11.0f);
     EXPECT_EQ(saved->Recording, Bytes{1});
+    EXPECT_EQ(saved->EndTime, At(2024, 1, 1));
 }
 
 TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestValidRunFastestFirst) {
@@ -188,24 +194,24 @@ TEST_F(SqliteStoreTest, TopListsHoldEachPlayersBestValidRunFastestFirst) {
     const Guid eveBest = AddRun(eve, 22.0f, At(2024, 2, 4), Status::Valid);
     AddRun(eve, 2.0f, At(2024, 2, 4), Status::Valid, "Level2");
 
-    const StartTimeRange allTime{DateTime::MinValue(), DateTime::MaxValue()};
-    const auto all = store->TopRuns("Level1", allTime, 100);
+    const auto all = store->TopRuns("Level1", AllTimeList, 100);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].RunId, adaBest);
     EXPECT_EQ(all[0].UserName, "ada");
     EXPECT_EQ(all[1].RunId, bobBest);
     EXPECT_EQ(all[2].RunId, eveBest);
-    EXPECT_EQ(store->TopRuns("Level1", allTime, 2).size(), 2u);
+    EXPECT_EQ(store->TopRuns("Level1", AllTimeList, 2).size(), 2u);
 
     // February: ada's January best no longer counts, her slower February run does.
-    const auto february = store->TopRuns("Level1", {At(2024, 2, 1), At(2024, 3, 1)}, 100);
+    const auto february = store->TopRuns("Level1", 202402, 100);
     ASSERT_EQ(february.size(), 3u);
     EXPECT_EQ(february[0].RunId, bobBest);
     EXPECT_FLOAT_EQ(february[2].Score, 25.0f);
 
-    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 21.5f, Guid::NewGuid()), 2);
-    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 21.5f, ada.Id), 1);
-    EXPECT_EQ(store->CountPlayersFaster("Level1", allTime, 20.0f, bob.Id), 0);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", AllTimeList, 21.5f, Guid::NewGuid(), 255), 2);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", AllTimeList, 21.5f, Guid::NewGuid(), 1), 1);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", AllTimeList, 21.5f, ada.Id, 255), 1);
+    EXPECT_EQ(store->CountPlayersFaster("Level1", AllTimeList, 20.0f, bob.Id, 255), 0);
 }
 
 TEST_F(SqliteStoreTest, VerificationLeasesTheOldestUploadAndTakesVerdictsOnlyWhileLeased) {
