@@ -5,7 +5,11 @@
 #include "service/storage/SqliteTransaction.h"
 #include "service/storage/StorageError.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace Orbvale::Service::Storage {
 
@@ -82,7 +86,30 @@ bool IsTaken(SqliteConnection& connection, const char* sql, std::string_view val
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(file) {
+namespace {
+
+// SQLite opens a file it may not write read-only, or fails later naming no file; after a
+// read-only spell it may even have made its shared-memory file read-only. Each file the store
+// uses is checked first, so the error names the one to mend.
+const std::filesystem::path& Writable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::vector<std::filesystem::path> used{folder, file};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        used.push_back(file.string() + suffix);
+    }
+    for (const std::filesystem::path& each : used) {
+        if (::access(each.c_str(), F_OK) == 0 && ::access(each.c_str(), W_OK) != 0) {
+            throw StorageError("The store cannot write " + each.string() + ": " +
+                               std::strerror(errno) +
+                               "; give the service's user write access to it");
+        }
+    }
+    return file;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(Writable(file)) {
     PrepareSchema(*pool.Acquire());
     PrepareSignInTables(*pool.Acquire());
 }

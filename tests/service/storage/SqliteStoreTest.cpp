@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 using namespace Orbvale::Service::Storage;
+
+constexpr uid_t Nobody = 65534;
 using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
 using enum LeaderboardStore::SaveResult;
 
@@ -274,6 +281,62 @@ TEST_F(SqliteStoreTest, FileFromANewerSchemaIsRefused) {
     sqlite3_exec(database, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
     sqlite3_close(database);
     EXPECT_THROW(Reopen(), StorageError);
+}
+
+// Opens a store on file as the unprivileged user nobody, in a child process; the error it
+// reported, or nothing when it opened.
+std::optional<std::string> OpenAsNobody(const std::filesystem::path& file) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string message;
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+            message = "cannot become nobody";
+        } else {
+            try {
+                SqliteStore opened(file);
+            } catch (const StorageError& error) {
+                message = error.what();
+            }
+        }
+        const bool written = ::write(pipeEnds[1], message.data(), message.size()) ==
+                             static_cast<ssize_t>(message.size());
+        std::_Exit(written && message.empty() ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        message.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+    return message;
+}
+
+TEST_F(SqliteStoreTest, AFileTheStoreCannotWriteIsNamedAtStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the store to another user";
+    store.reset();
+    // The store's folder and file belong to nobody, but a shared-memory file left behind by
+    // another user does not.
+    const std::filesystem::path shared = File().string() + "-shm";
+    std::ofstream(shared) << "";
+    for (const auto& owned : {directory.Path(), File()}) {
+        ASSERT_EQ(::chown(owned.c_str(), Nobody, Nobody), 0);
+    }
+    ::chmod(directory.Path().c_str(), 0700);
+    ::chmod(shared.c_str(), 0644);
+
+    const auto refused = OpenAsNobody(File());
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find(shared.string()), std::string::npos) << *refused;
+
+    ASSERT_EQ(::chown(shared.c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(OpenAsNobody(File()), std::nullopt);
 }
 
 }  // namespace
