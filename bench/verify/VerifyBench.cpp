@@ -1,7 +1,8 @@
 // The verifier at work as the service runs it: orbvale-service with one verifier process of the
 // game, judging runs that the game recorded from the twelve levels' stored input.
 //   BM_VerifierThroughput  runs judged per second by that one process, and the game time they
-//                          cover per second of wall time (game_x_real_time)
+//                          cover per second of wall time (game_x_real_time) and per second of
+//                          the verifier's CPU time (game_x_cpu_time)
 //   BM_SaveToListed        from sending a 60 s run's upload to seeing it in the top list, on an
 //                          idle service
 #include "leaderboard/client/ProcessConnection.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -203,6 +205,26 @@ public:
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
 
+    // CPU seconds (user and system) that the service's verifier process has used so far.
+    double VerifierCpuSeconds() const {
+        const std::string text = ReadText(log);
+        const std::string started = "verifier 1 started, process ";
+        const auto at = text.rfind(started);
+        if (at == std::string::npos) return 0;
+        const int verifier = std::atoi(text.c_str() + at + started.size());
+        std::ifstream stat("/proc/" + std::to_string(verifier) + "/stat");
+        const std::string line{std::istreambuf_iterator<char>(stat), {}};
+        // Fields after the command name, which is in parentheses: utime is the 12th, stime
+        // the 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 1; index <= 13 && fields >> field; ++index) {
+            if (index >= 12) ticks += std::stod(field);
+        }
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
 private:
     std::filesystem::path log;
     pid_t process = 0;
@@ -228,6 +250,7 @@ void BM_VerifierThroughput(benchmark::State& state) {
         const ServiceProcess service(folder);
         // From the first hand-out to the last verdict: the verifier's start-up is not its work.
         std::optional<Clock::time_point> first;
+        double cpuAtFirst = 0;
         int judged = 0;
         int valid = 0;
         const auto deadline = Clock::now() + std::chrono::minutes(5);
@@ -241,11 +264,18 @@ void BM_VerifierThroughput(benchmark::State& state) {
                 judged += status == 4 || status == 5;
                 valid += status == 5;
             }
-            if (started && !first) first = Clock::now();
+            if (started && !first) {
+                first = Clock::now();
+                cpuAtFirst = service.VerifierCpuSeconds();
+            }
         }
         if (judged < static_cast<int>(runs.size())) state.SkipWithError("not every run judged");
         const double seconds = std::chrono::duration<double>(Clock::now() - *first).count();
+        const double cpu = service.VerifierCpuSeconds() - cpuAtFirst;
         state.SetIterationTime(seconds);
+        // Per core: the game time one verifier covers per second of its own CPU time, which a
+        // busy machine does not stretch as it stretches the wall clock.
+        state.counters["game_x_cpu_time"] = gameSeconds / cpu;
         state.counters["runs_per_s"] = runs.size() / seconds;
         state.counters["game_x_real_time"] = gameSeconds / seconds;
         state.counters["valid"] = valid;

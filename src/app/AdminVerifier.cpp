@@ -2,16 +2,15 @@
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
+#include "app/ProcessState.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "leaderboard/client/ServiceUrl.h"
 #include "leaderboard/records/AdminKeyFile.h"
-#include "run/GameRun.h"
-#include "run/SharedGameData.h"
+#include "run/SceneNames.h"
 #include "session/AdminLoop.h"
-#include "session/SessionManager.h"
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -34,6 +33,9 @@ constexpr unsigned WatchdogSeconds = 30;
 // Between replays: one frame every couple of milliseconds, of the time that really passed.
 constexpr auto IdleFrame = std::chrono::milliseconds(2);
 constexpr double MinimumFrameSeconds = 0.0001;
+// A replay follows the same path at every frame time; the longest one the stored runs are
+// tested at leaves the fewest frames' drawing work per fixed step.
+constexpr double ReplayFrameSeconds = 1.0 / 20.0;
 constexpr double MaximumFrameSeconds = 0.1;
 
 Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file) {
@@ -45,11 +47,6 @@ Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
-}
-
-void ResetForNextRun() {
-    GameRun::State = GameState::PreStart;
-    StartAdvertScheduleNow();
 }
 
 }  // namespace
@@ -70,12 +67,12 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
-    runtime.LoadSceneNow("AdminLoop");
+    runtime.LoadSceneNow(SceneNames::AdminLoop);
     const std::string url = Com::Quarnel::Tallyo::ServiceUrl::Get();
     AdminLoop& loop = runtime.GetActiveScene()
                           .CreateObject("AdminLoop")
                           .AddComponent<AdminLoop>(AdminLoop::Settings{
-                              url, std::move(keys), options.once, ResetForNextRun});
+                              url, std::move(keys), options.once, ResetProcessState});
     spdlog::info("verifying runs for {}", url);
 
     // A replay runs frame after frame as fast as it can. Between replays the frames follow the
@@ -86,7 +83,7 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     while (!loop.IsDone()) {
         ::alarm(WatchdogSeconds);
         if (loop.IsChecking()) {
-            runtime.RunFrame(options.frameTime);
+            runtime.RunFrame(ReplayFrameSeconds);
             last = Clock::now();
             continue;
         }

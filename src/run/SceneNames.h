@@ -18,10 +18,21 @@ inline constexpr const char* Ad = "Ad";
 // The leaderboard of one level, and the sign-up screen; both come with the online screens.
 inline constexpr const char* DisplayScore = "DisplayScore";
 inline constexpr const char* CreatePlayer = "CreatePlayer";
+// The empty scene the verifier waits in between the runs it replays.
+inline constexpr const char* AdminLoop = "AdminLoop";
 
-inline constexpr std::array<std::string_view, 10> Loaded = {
-    Start,           Main, PlayLevels,   LocalViewLevels, SelectHighScoreLevel, Settings,
-    MessageToSignUp, Ad,   DisplayScore, CreatePlayer,
+inline constexpr std::array<std::string_view, 11> Loaded = {
+    Start,
+    Main,
+    PlayLevels,
+    LocalViewLevels,
+    SelectHighScoreLevel,
+    Settings,
+    MessageToSignUp,
+    Ad,
+    DisplayScore,
+    CreatePlayer,
+    AdminLoop,
 };
 // Loaded by buttons already, but not shipped yet.
 inline constexpr std::array<std::string_view, 2> NotYetShipped = {DisplayScore, CreatePlayer};

@@ -8,6 +8,7 @@
 #include "leaderboard/client/TallyoApi.h"
 #include "leaderboard/controller/NetworkController.h"
 #include "run/GameRun.h"
+#include "run/SceneNames.h"
 #include "run/SharedGameData.h"
 #include "run/records/TrackSession.h"
 #include "session/SessionManager.h"
@@ -24,8 +25,6 @@ namespace {
 namespace Tallyo = Com::Quarnel::Tallyo;
 using Com::Quarnel::SharedData::TrackSession;
 
-// The scene the loop waits in between runs: a level left running would go on to its menus.
-constexpr const char* LoopSceneName = "AdminLoop";
 // Game seconds a replay may take beyond its recording: the wait before a view stage starts,
 // and some to spare. The check itself ends a run one step after its recording.
 constexpr double ReplayLeadSeconds = 3.0;
@@ -168,7 +167,8 @@ Engine::Routine AdminLoop::Check(const Tallyo::DTO::GameSession& run, AdminVerdi
     }
     checking = false;
     shared.SuppliedRun = nullptr;
-    GetRuntime().LoadScene(LoopSceneName);
+    // Out of the level at once: left running, it would go on to its menus.
+    GetRuntime().LoadScene(SceneNames::AdminLoop);
     co_await Engine::NextFrame{};
 }
 

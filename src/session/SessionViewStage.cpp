@@ -2,7 +2,6 @@
 
 #include "ball/BallController.h"
 #include "engine/physics/Rigidbody.h"
-#include "run/GameRun.h"
 #include "run/SharedGameData.h"
 #include "run/ShowMessageDisplayArgs.h"
 #include "session/SessionManager.h"

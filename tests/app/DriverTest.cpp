@@ -104,6 +104,21 @@ TEST_F(DriverTest, ATamperedRecordingFailsVerificationAtTheStepItWasChanged) {
     EXPECT_GT(verdict["firstDeviatingStep"].get<int>(), 200);
 }
 
+TEST_F(DriverTest, AReplayWhoseBallFallsEndsThereAsAFailedReplay) {
+    // Level 2 cannot be finished without the brake: left alone, the ball falls.
+    options.scene = "Level2";
+    options.recordFile = folder / "fall.bin";
+    const nlohmann::json played = Run(0);
+    ASSERT_EQ(played["result"], "fail");
+
+    options.recordFile.reset();
+    options.replayFile = folder / "fall.bin";
+    options.frameTime = 1.0 / 30.0;
+    const nlohmann::json replayed = Run(0);
+    EXPECT_EQ(replayed["result"], "fail");
+    EXPECT_EQ(replayed["gameTime"], played["gameTime"]);
+}
+
 TEST_F(DriverTest, UnusableInputIsRefusedWithoutARun) {
     std::ofstream(folder / "bad.tilt") << "0.1 0\n0.2 maybe\n";
     std::ofstream(folder / "bad.bin") << "not a recording";

@@ -89,6 +89,33 @@ public:
         Stop();
         Start();
     }
+    // Away and back on the same port.
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
+    }
+    void Start() {
+        Orbvale::Service::App::ServiceOptions options;
+        options.Port = port;
+        options.DataDirectory = directory.Path() / "data";
+        options.Levels = directory.Path() / "levels";
+        options.MailOutbox = directory.Path() / "outbox";
+        if (verifiers == 0) {
+            options.AdminKey = directory.Path() / "admin.key";
+            options.AdminClientKey = directory.Path() / "admin-client.pub";
+        } else {
+            options.Verifiers = verifiers;
+            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+        }
+        options.WorkerThreads = 4;
+        if (configureOptions) configureOptions(options);
+        tls = options.TlsCertificate.has_value();
+        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
+        port = service->Bind();
+        serving = std::thread([this] { service->Serve(); });
+    }
 
     std::string Origin() const {
         return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
@@ -101,7 +128,6 @@ public:
     const Bytes& AdminClientKeys() const { return adminKeys.ClientKeys; }
     const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
     const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
-    Orbvale::Service::App::Service& Running() { return *service; }
 
     // The verification codes mailed to an address, oldest first.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
@@ -131,34 +157,6 @@ private:
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-    }
-
-    void Start() {
-        Orbvale::Service::App::ServiceOptions options;
-        options.Port = port;
-        options.DataDirectory = directory.Path() / "data";
-        options.Levels = directory.Path() / "levels";
-        options.MailOutbox = directory.Path() / "outbox";
-        if (verifiers == 0) {
-            options.AdminKey = directory.Path() / "admin.key";
-            options.AdminClientKey = directory.Path() / "admin-client.pub";
-        } else {
-            options.Verifiers = verifiers;
-            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
-        }
-        options.WorkerThreads = 4;
-        if (configureOptions) configureOptions(options);
-        tls = options.TlsCertificate.has_value();
-        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
-        port = service->Bind();
-        serving = std::thread([this] { service->Serve(); });
-    }
-
-    void Stop() {
-        if (!service) return;
-        service->Stop();
-        serving.join();
-        service.reset();
     }
 
     Engine::Testing::TemporaryFolder directory;

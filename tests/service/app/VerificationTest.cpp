@@ -195,6 +195,19 @@ TEST_F(Verification, AServiceRestartLosesNoQueuedRun) {
     EXPECT_EQ(Listed("Level2"), std::vector<Guid>{*run});
 }
 
+TEST_F(Verification, AVerifierWaitsForAServiceThatIsAwayAndGoesOn) {
+    const auto run = Upload("Level2", Honest("Level2").Data, Honest("Level2").Score);
+    ASSERT_TRUE(run);
+    service.Stop();
+    const pid_t verifier = StartVerifier(service.Url());
+    // It asks every two seconds and is told nothing.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(::waitpid(verifier, nullptr, WNOHANG), 0) << "the verifier gave up";
+    service.Start();
+    EXPECT_EQ(Wait(verifier), 0);
+    EXPECT_EQ(StatusOf(*run), Status::Valid);
+}
+
 // Between the verifier and the service: passes the first request on and kills the verifier
 // when its second (the verdict) comes, so the verdict never arrives.
 class KillingProxy {
