@@ -91,7 +91,8 @@ public:
             ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
                     "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "8",
                     "--handshakes-per-minute", "100000", "--rsa-blocks-per-address", "1000000000",
-                    "--rsa-blocks-per-connection", "1000000000", "--verifiers", "0",
+                    "--rsa-blocks-per-connection", "1000000000", "--max-connections-per-address",
+                    "1000", "--new-connections-per-minute", "100000", "--verifiers", "0",
                     static_cast<char*>(nullptr));
             std::_Exit(127);
         }
@@ -332,9 +333,18 @@ void BM_TopScoresRoundTrip(benchmark::State& state) {
         attack.reset();
     }
 }
+// Clients each with a connection of its own, over the board of a million runs.
 BENCHMARK(BM_TopScoresRoundTrip)
     ->ArgName("attacked")
     ->Arg(0)
+    ->Threads(8)
+    ->Threads(32)
+    ->Threads(128)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopScoresRoundTrip)
+    ->ArgName("attacked")
     ->Arg(1)
     ->Threads(Clients)
     ->UseRealTime()
