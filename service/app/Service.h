@@ -16,7 +16,7 @@
 #include "service/keys/ConnectionKeys.h"
 #include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
-#include "service/mail/Mailer.h"
+#include "service/mail/MailSender.h"
 #include "service/mail/SendingLimit.h"
 #include "service/storage/SqliteStore.h"
 
@@ -47,7 +47,7 @@ private:
     const ServiceOptions options;
     Storage::SqliteStore store;
     const Keys::StorageSecret secret;
-    std::unique_ptr<Mail::Mailer> mailer;
+    Mail::MailSender mail;
     Mail::SendingLimit sendingLimit;
     const Handlers::BoardCatalogue boards;
     Keys::KeyPairPool keyPairs;

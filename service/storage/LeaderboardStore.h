@@ -44,17 +44,18 @@ public:
     // By the folded form of a user name that makes look-alike names one (see the handlers).
     virtual std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) = 0;
     // The player, unique by address and by the folded name nameKey, together with its first
-    // verification code.
+    // verification code and the mail that carries it.
     virtual AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
-                                      const StoredCode& code) = 0;
+                                      const StoredCode& code, const QueuedMail& mail) = 0;
     // Players stored before names were kept by their folded key: ids and user names.
     virtual std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() = 0;
     // False, storing nothing, when another player holds the key already.
     virtual bool AddNameKey(const Guid& playerId, std::string_view nameKey) = 0;
 
     virtual std::optional<StoredCode> FindCode(const Guid& playerId) = 0;
-    // Replaces the player's live code; the player's budget of tries carries over.
-    virtual void PutCode(const StoredCode& code) = 0;
+    // Replaces the player's live code, and queues the mail that carries it; the player's budget
+    // of tries carries over.
+    virtual void PutCode(const StoredCode& code, const QueuedMail& mail) = 0;
     // Counts a try of the player's live code and compares it, as one step: a try beyond the
     // code's limit or the player's budget, or on an expired code, is Refused uncompared. The
     // right code is used up and marks its player verified and used now.
@@ -83,6 +84,13 @@ public:
     // counted up to atMost.
     virtual std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
                                             const Guid& exceptPlayer, std::int64_t atMost) = 0;
+
+    // Mail waiting to go out whose next try is due at now, longest waiting first.
+    virtual std::vector<QueuedMail> DueMail(DateTime now, int limit) = 0;
+    virtual void MarkMailSent(std::int64_t id, DateTime now) = 0;
+    // Counts a failed try; the next one is due at nextTry.
+    virtual void PostponeMail(std::int64_t id, DateTime nextTry) = 0;
+    virtual void DropMail(std::int64_t id) = 0;
 
     // Hands out the run that has waited longest for a verdict (by upload time), with its
     // recording, marked Verifying and leased on the terms: a Saved run, or a Verifying run whose

@@ -10,7 +10,7 @@ namespace Orbvale::Service::Storage {
 
 namespace {
 
-constexpr std::int64_t SchemaVersion = 3;
+constexpr std::int64_t SchemaVersion = 4;
 
 // Times are 100-nanosecond ticks (UTC); ids and digests are 16- and 32-byte blobs.
 constexpr const char* SchemaVersion1 = R"sql(
@@ -71,6 +71,22 @@ ALTER TABLE runs ADD COLUMN lease_end INTEGER;
 ALTER TABLE runs ADD COLUMN hand_outs INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX runs_awaiting_verdict ON runs(end_time, id) WHERE status IN (2, 3);
 PRAGMA user_version = 2;
+)sql";
+
+// Mail waiting to go out, due at next_try; sent holds when it went, and its sealed message is
+// cleared then.
+constexpr const char* SchemaVersion4 = R"sql(
+CREATE TABLE mail_queue (
+    id INTEGER PRIMARY KEY,
+    sealed BLOB NOT NULL,
+    queued INTEGER NOT NULL,
+    next_try INTEGER NOT NULL,
+    tries INTEGER NOT NULL,
+    expires INTEGER NOT NULL,
+    sent INTEGER
+);
+CREATE INDEX mail_queue_due ON mail_queue(next_try) WHERE sent IS NULL;
+PRAGMA user_version = 4;
 )sql";
 
 // Each player's best listed (Valid, 5) run per board and list, so that a top list and a place
@@ -162,6 +178,7 @@ void PrepareSchema(SqliteConnection& connection) {
     if (version < 1) connection.ExecuteScript(SchemaVersion1);
     if (version < 2) connection.ExecuteScript(SchemaVersion2);
     if (version < 3) AddBestRuns(connection);
+    if (version < 4) connection.ExecuteScript(SchemaVersion4);
     transaction.Commit();
 }
 

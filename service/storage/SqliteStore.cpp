@@ -1,5 +1,6 @@
 #include "service/storage/SqliteStore.h"
 
+#include "service/storage/SqliteMailQueue.h"
 #include "service/storage/SqliteSchema.h"
 #include "service/storage/SqliteSignIn.h"
 #include "service/storage/SqliteTransaction.h"
@@ -162,7 +163,8 @@ std::optional<StoredPlayer> SqliteStore::FindPlayerByNameKey(std::string_view na
 
 LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& player,
                                                          std::string_view nameKey,
-                                                         const StoredCode& code) {
+                                                         const StoredCode& code,
+                                                         const QueuedMail& mail) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     if (IsTaken(*database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
@@ -200,6 +202,7 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
         insert->Bind(5, std::int64_t{code.WrongTries});
         insert->Execute();
     }
+    QueueMail(*database, mail);
     transaction.Commit();
     return AddPlayerResult::Added;
 }
@@ -230,17 +233,38 @@ std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {
     return code;
 }
 
-void SqliteStore::PutCode(const StoredCode& code) {
+void SqliteStore::PutCode(const StoredCode& code, const QueuedMail& mail) {
     const auto database = pool.Acquire();
-    const Statement upsert = database->Statement(
-        "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
-        "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
-    BindGuid(upsert, 1, code.PlayerId);
-    upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
-    BindTime(upsert, 3, code.IssuedAt);
-    BindTime(upsert, 4, code.ExpiresAt);
-    upsert->Bind(5, std::int64_t{code.WrongTries});
-    upsert->Execute();
+    SqliteTransaction transaction(*database);
+    {
+        const Statement upsert = database->Statement(
+            "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
+            "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
+        BindGuid(upsert, 1, code.PlayerId);
+        upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
+        BindTime(upsert, 3, code.IssuedAt);
+        BindTime(upsert, 4, code.ExpiresAt);
+        upsert->Bind(5, std::int64_t{code.WrongTries});
+        upsert->Execute();
+    }
+    QueueMail(*database, mail);
+    transaction.Commit();
+}
+
+std::vector<QueuedMail> SqliteStore::DueMail(DateTime now, int limit) {
+    return Storage::DueMail(*pool.Acquire(), now, limit);
+}
+
+void SqliteStore::MarkMailSent(std::int64_t id, DateTime now) {
+    Storage::MarkMailSent(*pool.Acquire(), id, now);
+}
+
+void SqliteStore::PostponeMail(std::int64_t id, DateTime nextTry) {
+    Storage::PostponeMail(*pool.Acquire(), id, nextTry);
+}
+
+void SqliteStore::DropMail(std::int64_t id) {
+    Storage::DropMail(*pool.Acquire(), id);
 }
 
 LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,

@@ -20,12 +20,12 @@ public:
     std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) override;
     std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) override;
     AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
-                              const StoredCode& code) override;
+                              const StoredCode& code, const QueuedMail& mail) override;
     std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() override;
     bool AddNameKey(const Guid& playerId, std::string_view nameKey) override;
 
     std::optional<StoredCode> FindCode(const Guid& playerId) override;
-    void PutCode(const StoredCode& code) override;
+    void PutCode(const StoredCode& code, const QueuedMail& mail) override;
     CodeTry TryCode(const Guid& playerId, const StoredCode::Digest& offered, DateTime now,
                     const CodeTryLimits& limits) override;
 
@@ -40,6 +40,11 @@ public:
     std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) override;
     std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
                                     const Guid& exceptPlayer, std::int64_t atMost) override;
+
+    std::vector<QueuedMail> DueMail(DateTime now, int limit) override;
+    void MarkMailSent(std::int64_t id, DateTime now) override;
+    void PostponeMail(std::int64_t id, DateTime nextTry) override;
+    void DropMail(std::int64_t id) override;
 
     VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) override;
     std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;

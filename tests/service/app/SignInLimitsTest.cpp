@@ -88,7 +88,8 @@ TEST(SignInLimits, ANewCodeKeepsTheAddresssBudgetOfTries) {
 }
 
 TEST(SignInLimits, RegistrationsPerAddressAndMailPerAddressAreBounded) {
-    RunningService service(0, [](auto& options) { options.Limits.RegistrationsPerAddress.Burst = 3; });
+    RunningService service(0,
+                           [](auto& options) { options.Limits.RegistrationsPerAddress.Burst = 3; });
     RawClient phone(service);
     ASSERT_TRUE(phone.Handshake().Succeeded());
     for (const char* name : {"ada", "bob", "eve"}) {

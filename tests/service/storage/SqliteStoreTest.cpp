@@ -25,6 +25,11 @@ DateTime At(int year, int month, int day, int hour = 0) {
     return DateTime(year, month, day, hour, 0, 0, 0, DateTimeKind::Utc);
 }
 
+// A queued message, sealed as far as the store can tell, good for an hour.
+QueuedMail Mail(DateTime queued) {
+    return {0, Bytes{7, 7}, queued, queued + std::chrono::hours(1), 0};
+}
+
 class SqliteStoreTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return directory.Path() / "service.sqlite3"; }
@@ -35,7 +40,8 @@ protected:
         StoredPlayer player{Guid::NewGuid(), name, name + "@example.org", At(2024, 1, 1),
                             At(2024, 1, 1),  true, std::nullopt};
         StoredCode code{player.Id, {}, At(2024, 1, 1), At(2024, 1, 1, 1), 0};
-        EXPECT_EQ(store->AddPlayer(player, name, code), LeaderboardStore::AddPlayerResult::Added);
+        EXPECT_EQ(store->AddPlayer(player, name, code, Mail(At(2024, 1, 1))),
+                  LeaderboardStore::AddPlayerResult::Added);
         return player;
     }
 
@@ -113,16 +119,39 @@ TEST_F(SqliteStoreTest, TakenIdsEmailsAndNamesAreRefused) {
 
     StoredPlayer sameEmail{Guid::NewGuid(), "bob", "ada@example.org", {}, {}, false, {}};
     StoredPlayer sameName{Guid::NewGuid(), "ada", "bob@example.org", {}, {}, false, {}};
-    EXPECT_EQ(store->AddPlayer(sameEmail, "bob", {sameEmail.Id, {}, {}, {}, 0}),
+    EXPECT_EQ(store->AddPlayer(sameEmail, "bob", {sameEmail.Id, {}, {}, {}, 0}, Mail({})),
               LeaderboardStore::AddPlayerResult::EmailTaken);
-    EXPECT_EQ(store->AddPlayer(sameName, "ada", {sameName.Id, {}, {}, {}, 0}),
+    EXPECT_EQ(store->AddPlayer(sameName, "ada", {sameName.Id, {}, {}, {}, 0}, Mail({})),
               LeaderboardStore::AddPlayerResult::UserNameTaken);
     // A name that differs only in its folded key is as taken as the same name.
     StoredPlayer lookAlike{Guid::NewGuid(), "ADA", "eve@example.org", {}, {}, false, {}};
-    EXPECT_EQ(store->AddPlayer(lookAlike, "ada", {lookAlike.Id, {}, {}, {}, 0}),
+    EXPECT_EQ(store->AddPlayer(lookAlike, "ada", {lookAlike.Id, {}, {}, {}, 0}, Mail({})),
               LeaderboardStore::AddPlayerResult::UserNameTaken);
     EXPECT_FALSE(store->FindPlayer(sameEmail.Id));
     EXPECT_FALSE(store->FindPlayer(lookAlike.Id));
+}
+
+TEST_F(SqliteStoreTest, MailIsQueuedWithItsCodeAndTriedUntilSent) {
+    const StoredPlayer ada = AddPlayer("ada");
+    // A refused registration queues nothing.
+    StoredPlayer again{Guid::NewGuid(), "eve", "ada@example.org", {}, {}, false, {}};
+    store->AddPlayer(again, "eve", {again.Id, {}, {}, {}, 0}, Mail(At(2024, 1, 1)));
+    store->PutCode({ada.Id, {}, At(2024, 1, 2), At(2024, 1, 2, 1), 0}, Mail(At(2024, 1, 2)));
+    Reopen();
+
+    EXPECT_EQ(store->DueMail(At(2023, 12, 31), 10).size(), 0u);
+    const auto due = store->DueMail(At(2024, 1, 2), 10);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].Sealed, (Bytes{7, 7}));
+    EXPECT_EQ(due[0].Expires, At(2024, 1, 1, 1));
+    store->MarkMailSent(due[0].Id, At(2024, 1, 2));
+    store->PostponeMail(due[1].Id, At(2024, 1, 3));
+    EXPECT_EQ(store->DueMail(At(2024, 1, 2, 23), 10).size(), 0u);
+    const auto retried = store->DueMail(At(2024, 1, 3), 10);
+    ASSERT_EQ(retried.size(), 1u);
+    EXPECT_EQ(retried[0].Tries, 1);
+    store->DropMail(retried[0].Id);
+    EXPECT_EQ(store->DueMail(At(2025, 1, 1), 10).size(), 0u);
 }
 
 TEST_F(SqliteStoreTest, HostileTextIsStoredAsData) {
@@ -139,7 +168,7 @@ TEST_F(SqliteStoreTest, CodeTriesAreCountedPerCodeAndAcrossCodes) {
     right[0] = 9;
     const StoredCode::Digest wrong{};
     const DateTime now = At(2024, 1, 1, 0);
-    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0});
+    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0}, Mail(now));
 
     // The code's own limit: the right code after it is refused, uncompared.
     for (int i = 0; i < 3; ++i)
@@ -147,7 +176,7 @@ TEST_F(SqliteStoreTest, CodeTriesAreCountedPerCodeAndAcrossCodes) {
     EXPECT_EQ(store->TryCode(player.Id, right, now, limits), CodeTry::Refused);
 
     // A new code gets tries of its own but no new budget: one is left of five this hour.
-    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0});
+    store->PutCode({player.Id, right, now, now + std::chrono::minutes(30), 0}, Mail(now));
     EXPECT_EQ(store->TryCode(player.Id, wrong, now, limits), CodeTry::Wrong);
     EXPECT_EQ(store->TryCode(player.Id, right, now, limits), CodeTry::Refused);
     EXPECT_EQ(store->FindCode(player.Id)->WrongTries, 1);
@@ -155,7 +184,7 @@ TEST_F(SqliteStoreTest, CodeTriesAreCountedPerCodeAndAcrossCodes) {
     // The next hour's budget: an expired code is refused, the live right one taken once.
     const DateTime later = now + std::chrono::minutes(61);
     EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Refused);
-    store->PutCode({player.Id, right, later, later + std::chrono::minutes(30), 0});
+    store->PutCode({player.Id, right, later, later + std::chrono::minutes(30), 0}, Mail(later));
     EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Accepted);
     EXPECT_EQ(store->TryCode(player.Id, right, later, limits), CodeTry::Refused);
     EXPECT_FALSE(store->FindCode(player.Id));

@@ -161,7 +161,7 @@ TEST_F(TopListsTest, ListsAndPlacesEqualABruteForceRankingAcrossBoardsMonthsAndT
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(database,
-                           "DROP TRIGGER runs_listed; DROP TABLE best_runs; "
+                           "DROP TRIGGER runs_listed; DROP TABLE best_runs; DROP TABLE mail_queue; "
                            "PRAGMA user_version = 2;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -187,6 +187,9 @@ TEST_F(TopListsTest, AMillionRunsOnOneBoardRankAsABruteForceRankingDoes) {
                first + std::chrono::seconds(random() % (90 * 24 * 3600)),
                20.0f + static_cast<float>(random() % 5000) * 0.01f};
     }
+    // In id order the runs' own table grows at its end: the seeding takes half the time.
+    std::sort(runs.begin(), runs.end(),
+              [](const auto& left, const auto& right) { return left.Id < right.Id; });
     Seed(players, runs);
 
     const std::vector<float> scores{19.0f, 20.0f, 20.01f, 20.05f, 20.5f, 45.0f};
