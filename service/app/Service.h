@@ -14,6 +14,7 @@
 #include "service/handlers/VerificationCodes.h"
 #include "service/http/HttpFront.h"
 #include "service/keys/ConnectionKeys.h"
+#include "service/keys/ConnectionSweep.h"
 #include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
 #include "service/mail/MailSender.h"
@@ -52,6 +53,7 @@ private:
     const Handlers::BoardCatalogue boards;
     Keys::KeyPairPool keyPairs;
     Keys::ConnectionKeys connections;
+    Keys::ConnectionSweep sweep;
     std::unique_ptr<const Keys::Channel> admin;
     Handlers::TopScoreLists lists;
     Handlers::PeerBudgets budgets;

@@ -38,6 +38,10 @@ public:
     // False, storing nothing, when the id is already taken.
     virtual bool AddConnection(const StoredConnection& connection) = 0;
     virtual std::optional<StoredConnection> FindConnection(std::int32_t id) = 0;
+    // Notes that the connection was used at now.
+    virtual void TouchConnection(std::int32_t id, DateTime now) = 0;
+    // Removes up to limit connections last used before cutoff; their ids.
+    virtual std::vector<std::int32_t> RemoveConnectionsUnusedSince(DateTime cutoff, int limit) = 0;
 
     virtual std::optional<StoredPlayer> FindPlayer(const Guid& id) = 0;
     virtual std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) = 0;

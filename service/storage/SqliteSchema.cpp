@@ -10,7 +10,7 @@ namespace Orbvale::Service::Storage {
 
 namespace {
 
-constexpr std::int64_t SchemaVersion = 4;
+constexpr std::int64_t SchemaVersion = 5;
 
 // Times are 100-nanosecond ticks (UTC); ids and digests are 16- and 32-byte blobs.
 constexpr const char* SchemaVersion1 = R"sql(
@@ -87,6 +87,14 @@ CREATE TABLE mail_queue (
 );
 CREATE INDEX mail_queue_due ON mail_queue(next_try) WHERE sent IS NULL;
 PRAGMA user_version = 4;
+)sql";
+
+// When each connection was last used, so that those unused for long can go.
+constexpr const char* SchemaVersion5 = R"sql(
+ALTER TABLE connections ADD COLUMN last_use INTEGER NOT NULL DEFAULT 0;
+UPDATE connections SET last_use = created;
+CREATE INDEX connections_by_last_use ON connections(last_use);
+PRAGMA user_version = 5;
 )sql";
 
 // Each player's best listed (Valid, 5) run per board and list, so that a top list and a place
@@ -179,6 +187,7 @@ void PrepareSchema(SqliteConnection& connection) {
     if (version < 2) connection.ExecuteScript(SchemaVersion2);
     if (version < 3) AddBestRuns(connection);
     if (version < 4) connection.ExecuteScript(SchemaVersion4);
+    if (version < 5) connection.ExecuteScript(SchemaVersion5);
     transaction.Commit();
 }
 

@@ -115,11 +115,14 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(Writable(file
     PrepareSignInTables(*pool.Acquire());
 }
 
+// The insert is synced like every commit: the game does not open a new connection when the
+// service no longer knows its own (it goes on being refused until it is restarted), so a
+// connection id must last as surely as the reply that hands it out.
 bool SqliteStore::AddConnection(const StoredConnection& connection) {
     const auto database = pool.Acquire();
     const Statement insert = database->Statement(
         "INSERT OR IGNORE INTO connections (id, client_public_key, sealed_server_keys, "
-        "ip_address, created) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "ip_address, created, last_use) VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
     insert->Bind(1, static_cast<std::int64_t>(connection.Id))
         .Bind(2, std::span<const std::uint8_t>(connection.ClientPublicKey))
         .Bind(3, std::span<const std::uint8_t>(connection.SealedServerKeys))
@@ -136,6 +139,27 @@ std::optional<StoredConnection> SqliteStore::FindConnection(std::int32_t id) {
     query->Bind(1, static_cast<std::int64_t>(id));
     if (!query->Step()) return std::nullopt;
     return StoredConnection{id, query->Blob(0), query->Blob(1), query->Text(2), ReadTime(query, 3)};
+}
+
+void SqliteStore::TouchConnection(std::int32_t id, DateTime now) {
+    const auto database = pool.Acquire();
+    const Statement update =
+        database->Statement("UPDATE connections SET last_use = ?2 WHERE id = ?1 AND last_use < ?2");
+    update->Bind(1, std::int64_t{id});
+    BindTime(update, 2, now);
+    update->Execute();
+}
+
+std::vector<std::int32_t> SqliteStore::RemoveConnectionsUnusedSince(DateTime cutoff, int limit) {
+    const auto database = pool.Acquire();
+    const Statement remove = database->Statement(
+        "DELETE FROM connections WHERE id IN (SELECT id FROM connections WHERE last_use < ?1 "
+        "LIMIT ?2) RETURNING id");
+    BindTime(remove, 1, cutoff);
+    remove->Bind(2, std::int64_t{limit});
+    std::vector<std::int32_t> removed;
+    while (remove->Step()) removed.push_back(static_cast<std::int32_t>(remove->Int(0)));
+    return removed;
 }
 
 std::optional<StoredPlayer> SqliteStore::FindPlayer(const Guid& id) {

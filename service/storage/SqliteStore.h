@@ -15,6 +15,8 @@ public:
 
     bool AddConnection(const StoredConnection& connection) override;
     std::optional<StoredConnection> FindConnection(std::int32_t id) override;
+    void TouchConnection(std::int32_t id, DateTime now) override;
+    std::vector<std::int32_t> RemoveConnectionsUnusedSince(DateTime cutoff, int limit) override;
 
     std::optional<StoredPlayer> FindPlayer(const Guid& id) override;
     std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) override;

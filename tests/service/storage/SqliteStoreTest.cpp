@@ -154,6 +154,21 @@ TEST_F(SqliteStoreTest, MailIsQueuedWithItsCodeAndTriedUntilSent) {
     EXPECT_EQ(store->DueMail(At(2025, 1, 1), 10).size(), 0u);
 }
 
+TEST_F(SqliteStoreTest, ConnectionsLastUsedBeforeTheCutoffAreRemovedInBatches) {
+    for (std::int32_t id = 1; id <= 5; ++id) {
+        ASSERT_TRUE(store->AddConnection({id, {}, {}, "a", At(2024, 1, id)}));
+    }
+    store->TouchConnection(1, At(2024, 2, 1));
+    // A touch never moves the last use back.
+    store->TouchConnection(5, At(2024, 1, 1));
+    EXPECT_EQ(store->RemoveConnectionsUnusedSince(At(2024, 1, 5), 2).size(), 2u);
+    EXPECT_EQ(store->RemoveConnectionsUnusedSince(At(2024, 1, 5), 2), std::vector<std::int32_t>{4});
+    EXPECT_TRUE(store->RemoveConnectionsUnusedSince(At(2024, 1, 5), 2).empty());
+    EXPECT_TRUE(store->FindConnection(1));
+    EXPECT_TRUE(store->FindConnection(5));
+    EXPECT_FALSE(store->FindConnection(2));
+}
+
 TEST_F(SqliteStoreTest, HostileTextIsStoredAsData) {
     const StoredPlayer player = AddPlayer("x'); DROP TABLE players; --");
     EXPECT_EQ(store->FindPlayerByNameKey("x'); DROP TABLE players; --")->Id, player.Id);

@@ -162,6 +162,8 @@ TEST_F(TopListsTest, ListsAndPlacesEqualABruteForceRankingAcrossBoardsMonthsAndT
     ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(database,
                            "DROP TRIGGER runs_listed; DROP TABLE best_runs; DROP TABLE mail_queue; "
+                           "DROP INDEX connections_by_last_use; "
+                           "ALTER TABLE connections DROP COLUMN last_use; "
                            "PRAGMA user_version = 2;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
