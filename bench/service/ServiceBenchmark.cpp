@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,7 +98,7 @@ public:
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
-        for (int attempt = 0; attempt < 200 && port == 0; ++attempt) {
+        for (int attempt = 0; attempt < 1200 && port == 0; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::ifstream in(log);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -162,14 +163,22 @@ public:
         connection = opened.ConnectionId;
     }
 
+    // The plain payload the service decrypts and the plain reply it encrypts, for one list.
+    struct CryptoWork {
+        std::size_t RequestBytes = 0;
+        std::size_t ReplyBytes = 0;
+    };
+
     // One GetTopScores round trip, checked; the number of rows.
-    std::size_t TopScores() {
+    std::size_t TopScores(CryptoWork* work = nullptr) {
+        const Bytes payload =
+            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1"));
         const Bytes request = ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
             Tallyo::Request::RequestType::GetTopScores, connection, player,
-            channel.EncryptBytes(
-                ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")))));
-        const auto envelope =
-            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(Post(request)));
+            channel.EncryptBytes(payload)));
+        const Bytes reply = channel.DecryptBytes(Post(request));
+        if (work) *work = {payload.size(), reply.size()};
+        const auto envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(reply);
         if (!envelope.Success) throw std::runtime_error("GetTopScores was refused");
         return ps::Deserialize<Tallyo::DTO::GetPublicTopResult>(envelope.Data)
             .TallyoPublicResults.size();
@@ -272,6 +281,31 @@ private:
     std::vector<std::thread> threads;
 };
 
+// CPU seconds of the RSA work the service does for one request of this size, done alone: the
+// payload's blocks decrypted with the connection's private key, the reply's encrypted with the
+// client's public key.
+double CryptoSecondsPerRequest(const Client::CryptoWork& work) {
+    RsaCommunication service;
+    RsaCommunication client;
+    service.SetRemotePublicKeyInfo(client.GetPublicKey());
+    client.SetRemotePublicKeyInfo(service.GetPublicKey());
+    const Bytes request = client.EncryptBytes(Bytes(work.RequestBytes, 0x5A));
+    const Bytes reply(work.ReplyBytes, 0x5A);
+    const auto cpuNow = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    const double start = cpuNow();
+    int requests = 0;
+    while (cpuNow() - start < 1.0) {
+        benchmark::DoNotOptimize(service.DecryptBytes(request));
+        benchmark::DoNotOptimize(service.EncryptBytes(reply));
+        ++requests;
+    }
+    return (cpuNow() - start) / requests;
+}
+
 // Private operations per second of one core, as the service does them: one 128-byte block.
 double RsaPrivateRate() {
     const RsaEncryption key;
@@ -298,9 +332,15 @@ BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 void BM_TopScoresRoundTrip(benchmark::State& state) {
     static double serverCpuAtStart = 0;
     static double privateRate = 0;
+    static double cryptoPerRequest = 0;
     static std::unique_ptr<Attack> attack;
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
+        if (cryptoPerRequest == 0) {
+            Client::CryptoWork work;
+            Client(Service().Port()).TopScores(&work);
+            cryptoPerRequest = CryptoSecondsPerRequest(work);
+        }
         if (state.range(0) == 1) {
             attack = std::make_unique<Attack>(Service().Port(), 64, 16);
             // Every slow client is connected and every sender pushing before the clock runs.
@@ -330,6 +370,8 @@ void BM_TopScoresRoundTrip(benchmark::State& state) {
         state.counters["server_req_per_core_s"] = perCore;
         state.counters["rsa_private_per_s"] = privateRate;
         state.counters["ratio_to_bound"] = perCore / privateRate;
+        // The share of the service's CPU per request that is the protocol's own cryptography.
+        state.counters["crypto_cpu_ratio"] = cryptoPerRequest * perCore;
         attack.reset();
     }
 }

@@ -41,6 +41,8 @@ public:
         player = Prepare(
             "INSERT INTO players (id, user_name, email, created, last_use, verified) "
             "VALUES (?1, ?2, ?2 || '@example.org', 0, 0, 1)");
+        // Names of lower-case letters and digits are their own folded key.
+        nameKey = Prepare("INSERT INTO player_name_keys (name_key, player_id) VALUES (?2, ?1)");
         run = Prepare(
             "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, end_time, "
             "score, check_data, region, recording) "
@@ -50,10 +52,14 @@ public:
     BulkRuns(const BulkRuns&) = delete;
     BulkRuns& operator=(const BulkRuns&) = delete;
 
+    // A verified player; the name is of lower-case letters and digits.
     void AddPlayer(const Storage::Guid& id, const std::string& name) {
-        sqlite3_bind_blob(player, 1, id.ToByteArray().data(), Storage::Guid::Size, SQLITE_STATIC);
-        sqlite3_bind_text(player, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        Step(player);
+        for (sqlite3_stmt* insert : {player, nameKey}) {
+            sqlite3_bind_blob(insert, 1, id.ToByteArray().data(), Storage::Guid::Size,
+                              SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            Step(insert);
+        }
     }
 
     void AddRun(const Run& added) {
@@ -107,15 +113,17 @@ private:
 
     void Close() {
         sqlite3_finalize(player);
+        sqlite3_finalize(nameKey);
         sqlite3_finalize(run);
         sqlite3_close(database);
-        player = run = nullptr;
+        player = nameKey = run = nullptr;
         database = nullptr;
     }
 
     std::filesystem::path file;
     sqlite3* database = nullptr;
     sqlite3_stmt* player = nullptr;
+    sqlite3_stmt* nameKey = nullptr;
     sqlite3_stmt* run = nullptr;
 };
 
