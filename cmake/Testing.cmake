@@ -1,5 +1,8 @@
 include(GoogleTest)
 
+# Every test program and what it runs, and nothing else: the sanitizer build makes only this.
+add_custom_target(test_programs)
+
 # orbvale_add_test(<target> SOURCES <files...> LIBRARIES <targets...>)
 # One GoogleTest executable per source folder; every TEST becomes its own CTest entry.
 function(orbvale_add_test target)
@@ -7,6 +10,8 @@ function(orbvale_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  orbvale_precompile_test_headers(${target})
+  add_dependencies(test_programs ${target})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120

@@ -15,7 +15,7 @@ class Scene;
 class Runtime;
 class Time;
 // Defined by the physics module; components receive them in their contact callbacks.
-class Collision;
+struct Collision;
 class Collider;
 
 // Behaviour attached to a GameObject. The engine calls, per component:

@@ -144,11 +144,12 @@ void FieldKind<MethodCall>::Read(const nlohmann::json& value, MethodCall& out,
     const auto argument = value.find("argument");
 
     for (const auto& component : object->GetAllComponents()) {
-        const ComponentType* type = context.GetRegistry().Find(std::type_index(typeid(*component)));
+        Component& instance = *component;
+        const ComponentType* type = context.GetRegistry().Find(std::type_index(typeid(instance)));
         if (!type || (onlyType && type->GetName() != *onlyType)) continue;
         if (const MethodBinding* binding = type->FindMethod(method)) {
             out =
-                MethodCall(*component, method,
+                MethodCall(instance, method,
                            binding->bind(argument == value.end() ? nullptr : &*argument, context));
             return;
         }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <openssl/evp.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,17 +13,22 @@ class CryptoTransform {
 public:
     enum class Direction { Encrypt, Decrypt };
 
-    CryptoTransform(const EVP_CIPHER* cipher, std::span<const std::uint8_t> key,
-                    std::span<const std::uint8_t> iv, Direction direction);
+    // The key's length picks AES-128, -192 or -256. Throws CryptographicException for a key that
+    // is not 16, 24 or 32 bytes or an IV that is not 16.
+    CryptoTransform(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                    Direction direction);
+    CryptoTransform(CryptoTransform&&) noexcept;
+    CryptoTransform& operator=(CryptoTransform&&) noexcept;
+    ~CryptoTransform();
 
     // Throws CryptographicException unless blocks is a whole number of 16-byte blocks.
     std::vector<std::uint8_t> TransformBlocks(std::span<const std::uint8_t> blocks);
 
 private:
-    struct ContextDeleter {
-        void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-    };
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context;
+    // The cipher library's context, kept out of this header so that users of the toolbox do not
+    // compile against the library.
+    struct Context;
+    std::unique_ptr<Context> context;
 };
 
 }  // namespace Com::Quarnel::PackrelToolbox::Crypto

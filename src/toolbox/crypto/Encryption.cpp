@@ -5,53 +5,17 @@
 
 namespace Com::Quarnel::PackrelToolbox::Crypto {
 
-namespace {
-
-constexpr std::size_t IvLength = 16;
-
-}  // namespace
-
 Encryption& Encryption::Instance() {
     static Encryption instance;
     return instance;
 }
 
-Encryption::Encryption()
-    : aes128(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr)),
-      aes192(EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr)),
-      aes256(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr)) {
-    if (!aes128 || !aes192 || !aes256) throw CryptographicException("AES-CBC is not available");
-}
-
-CryptoTransform Encryption::CreateTransform(const ICryptoKeys& keys,
-                                            CryptoTransform::Direction direction) const {
-    const EVP_CIPHER* cipher = nullptr;
-    switch (keys.Key().size()) {
-        case 16:
-            cipher = aes128.get();
-            break;
-        case 24:
-            cipher = aes192.get();
-            break;
-        case 32:
-            cipher = aes256.get();
-            break;
-        default:
-            throw CryptographicException("Specified key is not a valid size for AES");
-    }
-    if (keys.IV().size() != IvLength) {
-        throw CryptographicException(
-            "Specified initialization vector does not match the block size");
-    }
-    return CryptoTransform(cipher, keys.Key(), keys.IV(), direction);
-}
-
 CryptoTransform Encryption::CreateEncryptor(const ICryptoKeys& keys) const {
-    return CreateTransform(keys, CryptoTransform::Direction::Encrypt);
+    return CryptoTransform(keys.Key(), keys.IV(), CryptoTransform::Direction::Encrypt);
 }
 
 CryptoTransform Encryption::CreateDecryptor(const ICryptoKeys& keys) const {
-    return CreateTransform(keys, CryptoTransform::Direction::Decrypt);
+    return CryptoTransform(keys.Key(), keys.IV(), CryptoTransform::Direction::Decrypt);
 }
 
 std::vector<std::uint8_t> Encryption::Encrypt(std::span<const std::uint8_t> toEncrypt,

@@ -5,10 +5,7 @@
 #include "toolbox/crypto/ICryptoKeys.h"
 #include "toolbox/serialization/Serialization.h"
 
-#include <openssl/evp.h>
-
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,20 +59,7 @@ public:
     Encryption& operator=(const Encryption&) = delete;
 
 private:
-    Encryption();
-
-    CryptoTransform CreateTransform(const ICryptoKeys& keys,
-                                    CryptoTransform::Direction direction) const;
-
-    struct CipherDeleter {
-        void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
-    };
-    using Cipher = std::unique_ptr<EVP_CIPHER, CipherDeleter>;
-
-    // Fetched once and only read afterwards: AES-128, AES-192 and AES-256 in CBC mode.
-    Cipher aes128;
-    Cipher aes192;
-    Cipher aes256;
+    Encryption() = default;
 };
 
 }  // namespace Com::Quarnel::PackrelToolbox::Crypto

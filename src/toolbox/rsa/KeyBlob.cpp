@@ -1,6 +1,7 @@
 #include "toolbox/rsa/KeyBlob.h"
 
 #include "toolbox/crypto/CryptographicException.h"
+#include "toolbox/rsa/OpenSslKey.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -8,6 +9,14 @@
 
 #include <array>
 #include <cstring>
+
+namespace Com::Quarnel::PackrelToolbox::RSA {
+
+void KeyDeleter::operator()(Key* key) const {
+    delete key;
+}
+
+}  // namespace Com::Quarnel::PackrelToolbox::RSA
 
 namespace Com::Quarnel::PackrelToolbox::RSA::KeyBlob {
 
@@ -166,25 +175,27 @@ KeyHandle Import(std::span<const std::uint8_t> blob) {
                           params.get()) != 1) {
         Malformed();
     }
-    return KeyHandle(key);
+    return Key::Adopt(key);
 }
 
-std::vector<std::uint8_t> ExportPublic(const EVP_PKEY* key) {
-    return Head(key, false);
+std::vector<std::uint8_t> ExportPublic(const Key& key) {
+    return Head(key.Pkey.get(), false);
 }
 
-std::vector<std::uint8_t> ExportPrivate(const EVP_PKEY* key) {
+std::vector<std::uint8_t> ExportPrivate(const Key& key) {
     if (!HasPrivatePart(key)) throw CryptographicException("The key has no private part");
-    std::vector<std::uint8_t> blob = Head(key, true);
+    const EVP_PKEY* pkey = key.Pkey.get();
+    std::vector<std::uint8_t> blob = Head(pkey, true);
     for (const PrivatePart& part : PrivateParts) {
-        AppendNumber(blob, KeyNumber(key, part.Name).get(), part.Halves * (BitLength(key) / 16));
+        AppendNumber(blob, KeyNumber(pkey, part.Name).get(), part.Halves * (BitLength(pkey) / 16));
     }
     return blob;
 }
 
-bool HasPrivatePart(const EVP_PKEY* key) {
+bool HasPrivatePart(const Key& key) {
     BIGNUM* privateExponent = nullptr;
-    const bool present = EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_D, &privateExponent) == 1;
+    const bool present =
+        EVP_PKEY_get_bn_param(key.Pkey.get(), OSSL_PKEY_PARAM_RSA_D, &privateExponent) == 1;
     BN_clear_free(privateExponent);
     return present;
 }

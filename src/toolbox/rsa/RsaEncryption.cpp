@@ -1,6 +1,7 @@
 #include "toolbox/rsa/RsaEncryption.h"
 
 #include "toolbox/crypto/CryptographicException.h"
+#include "toolbox/rsa/OpenSslKey.h"
 
 #include <openssl/core_names.h>
 #include <openssl/rsa.h>
@@ -29,7 +30,7 @@ RsaEncryption::RsaEncryption() : RsaEncryption(Generate(BitEncryption)) {}
 
 RsaEncryption::RsaEncryption(std::span<const std::uint8_t> blob) : key(KeyBlob::Import(blob)) {}
 
-RsaEncryption::RsaEncryption(KeyBlob::KeyHandle generated) : key(std::move(generated)) {}
+RsaEncryption::RsaEncryption(KeyHandle generated) : key(std::move(generated)) {}
 
 RsaEncryption RsaEncryption::Generate(int keySizeBits) {
     ContextHandle context(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), &EVP_PKEY_CTX_free);
@@ -45,7 +46,7 @@ RsaEncryption RsaEncryption::Generate(int keySizeBits) {
         EVP_PKEY_generate(context.get(), &generated) != 1) {
         throw CryptographicException("RSA key generation failed");
     }
-    return RsaEncryption(KeyBlob::KeyHandle(generated));
+    return RsaEncryption(Key::Adopt(generated));
 }
 
 namespace {
@@ -105,9 +106,9 @@ void DecryptInto(EVP_PKEY_CTX* context, std::size_t blockSize, std::span<const s
 }  // namespace
 
 std::vector<std::uint8_t> RsaEncryption::Encrypt(std::span<const std::uint8_t> bytes) const {
-    const ContextHandle context = EncryptionContext(key.get());
+    const ContextHandle context = EncryptionContext(key->Pkey.get());
     std::vector<std::uint8_t> block;
-    EncryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), bytes,
+    EncryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key->Pkey.get())), bytes,
                 block);
     return block;
 }
@@ -115,9 +116,9 @@ std::vector<std::uint8_t> RsaEncryption::Encrypt(std::span<const std::uint8_t> b
 std::vector<std::uint8_t> RsaEncryption::Decrypt(std::span<const std::uint8_t> value) const {
     if (!HasPrivateKey())
         throw CryptographicException("The key has no private part to decrypt with");
-    const ContextHandle context = DecryptionContext(key.get());
+    const ContextHandle context = DecryptionContext(key->Pkey.get());
     std::vector<std::uint8_t> message;
-    DecryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key.get())), value,
+    DecryptInto(context.get(), static_cast<std::size_t>(EVP_PKEY_get_size(key->Pkey.get())), value,
                 message);
     return message;
 }
@@ -126,8 +127,8 @@ std::vector<std::uint8_t> RsaEncryption::EncryptPieces(std::span<const std::uint
                                                        std::size_t pieceSize) const {
     std::vector<std::uint8_t> blocks;
     if (bytes.empty()) return blocks;
-    const ContextHandle context = EncryptionContext(key.get());
-    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+    const ContextHandle context = EncryptionContext(key->Pkey.get());
+    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key->Pkey.get()));
     blocks.reserve((bytes.size() + pieceSize - 1) / pieceSize * blockSize);
     for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
         EncryptInto(context.get(), blockSize,
@@ -141,8 +142,8 @@ std::vector<std::uint8_t> RsaEncryption::DecryptBlocks(std::span<const std::uint
     if (blocks.empty()) return message;
     if (!HasPrivateKey())
         throw CryptographicException("The key has no private part to decrypt with");
-    const ContextHandle context = DecryptionContext(key.get());
-    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+    const ContextHandle context = DecryptionContext(key->Pkey.get());
+    const auto blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(key->Pkey.get()));
     for (std::size_t at = 0; at < blocks.size(); at += blockSize) {
         DecryptInto(context.get(), blockSize,
                     blocks.subspan(at, std::min(blockSize, blocks.size() - at)), message);
@@ -151,7 +152,7 @@ std::vector<std::uint8_t> RsaEncryption::DecryptBlocks(std::span<const std::uint
 }
 
 std::vector<std::uint8_t> RsaEncryption::GetinternalKey() const {
-    return KeyBlob::ExportPublic(key.get());
+    return KeyBlob::ExportPublic(*key);
 }
 
 void RsaEncryption::SetinternalKey(std::span<const std::uint8_t> blob) {
@@ -159,11 +160,11 @@ void RsaEncryption::SetinternalKey(std::span<const std::uint8_t> blob) {
 }
 
 std::vector<std::uint8_t> RsaEncryption::ExportPrivateKeyBlob() const {
-    return KeyBlob::ExportPrivate(key.get());
+    return KeyBlob::ExportPrivate(*key);
 }
 
 bool RsaEncryption::HasPrivateKey() const {
-    return KeyBlob::HasPrivatePart(key.get());
+    return KeyBlob::HasPrivatePart(*key);
 }
 
 }  // namespace Com::Quarnel::PackrelToolbox::RSA

@@ -47,9 +47,9 @@ public:
     bool HasPrivateKey() const;
 
 private:
-    explicit RsaEncryption(KeyBlob::KeyHandle generated);
+    explicit RsaEncryption(KeyHandle generated);
 
-    KeyBlob::KeyHandle key;
+    KeyHandle key;
 };
 
 }  // namespace Com::Quarnel::PackrelToolbox::RSA
