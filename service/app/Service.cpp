@@ -39,13 +39,15 @@ std::unique_ptr<const Keys::Channel> MakeAdmin(const ServiceOptions& options) {
     return Keys::LoadAdminChannel(keys.ServiceKey, keys.AdministratorPublicKey);
 }
 
-// The service as its verifiers on this machine reach it.
-std::string LoopbackUrl(const std::string& host, int port) {
-    std::string reachable = host;
-    if (host.empty() || host == "0.0.0.0") reachable = "127.0.0.1";
-    if (host == "::") reachable = "::1";
+// The service as its verifiers on this machine reach it. Over TLS they check the certificate
+// as any client does, so it must name the address they use.
+std::string LoopbackUrl(const ServiceOptions& options, int port) {
+    std::string reachable = options.Host;
+    if (reachable.empty() || reachable == "0.0.0.0") reachable = "127.0.0.1";
+    if (reachable == "::") reachable = "::1";
     if (reachable.find(':') != std::string::npos) reachable = "[" + reachable + "]";
-    return "http://" + reachable + ":" + std::to_string(port) + "/Tallyo";
+    return (options.TlsCertificate ? "https://" : "http://") + reachable + ":" +
+           std::to_string(port) + "/Tallyo";
 }
 
 std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int port) {
@@ -58,7 +60,7 @@ std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int 
             "with: name it with --verifier-program, or run verifiers elsewhere with --verifiers 0");
     }
     return std::make_unique<VerifierPool>(VerifierPool::Settings{
-        program, LoopbackUrl(options.Host, port), OwnAdminKeys(options).VerifierKeyFile,
+        program, LoopbackUrl(options, port), OwnAdminKeys(options).VerifierKeyFile,
         options.DataDirectory / "verifiers", options.Verifiers});
 }
 

@@ -62,7 +62,7 @@ const std::string SlowHeader =
     "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n";
 
 TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
-    RunningService service(0, [](auto& options) {
+    RunningService service([](auto& options) {
         options.RequestTimeout = std::chrono::seconds(2);
         options.MaxConnectionsPerAddress = 16;
     });
@@ -102,7 +102,7 @@ TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
 
 TEST(Front, BodiesBeyondWhatTheirRequestCarriesAreRefusedUndecrypted) {
     // A budget of 100 blocks a connection: anything decrypted beyond it would be a 503.
-    RunningService service(0, [](auto& options) {
+    RunningService service([](auto& options) {
         options.Limits.RsaBlocksPerConnection.Burst = 100;
         options.Limits.MaxUploadDataBytes = 64 * 1024;
     });
@@ -153,7 +153,7 @@ TEST(Front, HttpsServesTheSameProtocol) {
         "-addext subjectAltName=IP:127.0.0.1 -keyout " +
         key + " -out " + certificate + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    RunningService service(0, [&](auto& options) {
+    RunningService service([&](auto& options) {
         options.TlsCertificate = certificate;
         options.TlsKey = key;
     });

@@ -64,33 +64,31 @@ class RunningService {
 public:
     using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
 
-    // With ownVerifiers, the service makes its own administrator keys and runs that many
-    // verifier processes of the game; otherwise the keys are the test's and nothing verifies.
     // configure changes the options before the service starts.
-    explicit RunningService(std::size_t ownVerifiers = 0, Configure configure = {})
-        : verifiers(ownVerifiers), configureOptions(std::move(configure)) {
+    explicit RunningService(Configure configure = {}) : configureOptions(std::move(configure)) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
-        if (verifiers == 0) {
-            const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
-            WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
-            WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
-            adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
-        }
+        const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
+        WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
+        WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
+        adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
         Start();
-        if (verifiers > 0) {
-            std::ifstream in(directory.Path() / "data" / "admin" / "verifier.keys");
-            adminKeys =
-                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
-        }
     }
     ~RunningService() { Stop(); }
+
+    // The service makes its own administrator keys and runs verifiers of the game.
+    static void OwnVerifiers(Orbvale::Service::App::ServiceOptions& options) {
+        options.AdminKey.reset();
+        options.AdminClientKey.reset();
+        options.Verifiers = 1;
+        options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+    }
 
     void Restart() {
         Stop();
         Start();
     }
-    // Away and back on the same port.
+    // Away, and back on the same port.
     void Stop() {
         if (!service) return;
         service->Stop();
@@ -103,19 +101,19 @@ public:
         options.DataDirectory = directory.Path() / "data";
         options.Levels = directory.Path() / "levels";
         options.MailOutbox = directory.Path() / "outbox";
-        if (verifiers == 0) {
-            options.AdminKey = directory.Path() / "admin.key";
-            options.AdminClientKey = directory.Path() / "admin-client.pub";
-        } else {
-            options.Verifiers = verifiers;
-            options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
-        }
+        options.AdminKey = directory.Path() / "admin.key";
+        options.AdminClientKey = directory.Path() / "admin-client.pub";
         options.WorkerThreads = 4;
         if (configureOptions) configureOptions(options);
         tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
+        if (!options.AdminKey) {
+            std::ifstream in(options.DataDirectory / "admin" / "verifier.keys");
+            adminKeys =
+                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
+        }
     }
 
     std::string Origin() const {
@@ -183,7 +181,6 @@ private:
     }
 
     Engine::Testing::TemporaryFolder directory;
-    const std::size_t verifiers;
     Tallyo::AdminKeyFile adminKeys;
     Configure configureOptions;
     TestClock clock;

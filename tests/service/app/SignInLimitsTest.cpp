@@ -24,7 +24,7 @@ std::int64_t WrongTriesOf(const RunningService& service) {
 
 TEST(SignInLimits, SixtyTriesAtOnceAreNeverMoreThanTheCodesFive) {
     // The throttles are opened wide: what holds here is the store's own count.
-    RunningService service(0, [](auto& options) {
+    RunningService service([](auto& options) {
         options.MaxConnectionsPerAddress = 100;
         options.Limits.HandshakesPerAddress.Burst = 1000;
         options.Limits.CodeTriesPerAddress.Burst = 1000;
@@ -88,8 +88,7 @@ TEST(SignInLimits, ANewCodeKeepsTheAddresssBudgetOfTries) {
 }
 
 TEST(SignInLimits, RegistrationsPerAddressAndMailPerAddressAreBounded) {
-    RunningService service(0,
-                           [](auto& options) { options.Limits.RegistrationsPerAddress.Burst = 3; });
+    RunningService service([](auto& options) { options.Limits.RegistrationsPerAddress.Burst = 3; });
     RawClient phone(service);
     ASSERT_TRUE(phone.Handshake().Succeeded());
     for (const char* name : {"ada", "bob", "eve"}) {

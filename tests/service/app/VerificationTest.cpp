@@ -269,7 +269,7 @@ TEST_F(Verification, AVerifierKilledBeforeItsVerdictLeavesItsRunToTheNext) {
 
 // The service's own verifier, started with it, lists an honest run without anyone's help.
 TEST(OwnVerifiers, TheServicesVerifierListsAnHonestRun) {
-    RunningService service(1);
+    RunningService service(RunningService::OwnVerifiers);
     Device phone(service);
     const Tallyo::DTO::Player bob = phone.Register(service, "bob");
     const Recorded honest = Record("Level2");
