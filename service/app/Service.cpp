@@ -2,7 +2,6 @@
 
 #include "service/app/VerifierKeys.h"
 #include "service/keys/AdminChannel.h"
-#include "service/mail/MailQueue.h"
 #include "service/mail/OutboxMailer.h"
 #include "service/mail/SmtpMailer.h"
 
@@ -25,8 +24,7 @@ const ServiceOptions& WithDataDirectory(const ServiceOptions& options) {
 
 std::unique_ptr<Mail::Mailer> MakeMailer(const ServiceOptions& options) {
     if (options.SmtpUrl) {
-        return std::make_unique<Mail::MailQueue>(
-            std::make_unique<Mail::SmtpMailer>(*options.SmtpUrl, options.MailFrom));
+        return std::make_unique<Mail::SmtpMailer>(*options.SmtpUrl, options.MailFrom);
     }
     return std::make_unique<Mail::OutboxMailer>(options.MailOutbox, options.MailFrom);
 }
@@ -95,15 +93,17 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
     : options(WithDataDirectory(serviceOptions)),
       store(options.DataDirectory / "service.sqlite3"),
       secret(Keys::StorageSecret::LoadOrCreate(options.DataDirectory / "storage.key")),
-      mailer(MakeMailer(options)),
+      mail(store, secret, MakeMailer(options), [&clock] { return clock.Now(); }),
       sendingLimit(options.Mail),
       boards(Handlers::BoardCatalogue::Load(options.Levels)),
       keyPairs(options.ReadyKeyPairs, options.KeyPairThreads),
-      connections(store, secret, keyPairs, CachedChannels),
+      connections(store, secret, keyPairs, CachedChannels,
+                  std::chrono::duration_cast<Storage::TimeSpan>(options.ConnectionExpiry)),
+      sweep(connections, options.ConnectionSweepInterval),
       admin(MakeAdmin(options)),
       lists(store),
       budgets(options.Limits, clock),
-      codes(store, secret, *mailer, sendingLimit, options.Limits.CodeTries, clock),
+      codes(store, secret, mail, sendingLimit, options.Limits.CodeTries, clock),
       players(store, codes, budgets, clock),
       runs(store, boards, lists, clock),
       listHandlers(store, boards, lists),

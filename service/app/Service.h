@@ -14,9 +14,10 @@
 #include "service/handlers/VerificationCodes.h"
 #include "service/http/HttpFront.h"
 #include "service/keys/ConnectionKeys.h"
+#include "service/keys/ConnectionSweep.h"
 #include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
-#include "service/mail/Mailer.h"
+#include "service/mail/MailSender.h"
 #include "service/mail/SendingLimit.h"
 #include "service/storage/SqliteStore.h"
 
@@ -47,11 +48,12 @@ private:
     const ServiceOptions options;
     Storage::SqliteStore store;
     const Keys::StorageSecret secret;
-    std::unique_ptr<Mail::Mailer> mailer;
+    Mail::MailSender mail;
     Mail::SendingLimit sendingLimit;
     const Handlers::BoardCatalogue boards;
     Keys::KeyPairPool keyPairs;
     Keys::ConnectionKeys connections;
+    Keys::ConnectionSweep sweep;
     std::unique_ptr<const Keys::Channel> admin;
     Handlers::TopScoreLists lists;
     Handlers::PeerBudgets budgets;

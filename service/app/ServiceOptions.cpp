@@ -110,6 +110,10 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     count("--request-timeout", timeoutSeconds,
           "seconds a connection has to deliver a whole request");
     count("--key-pair-threads", options.KeyPairThreads, "threads making connection key pairs");
+    auto expiryDays =
+        std::chrono::duration_cast<std::chrono::days>(options.ConnectionExpiry).count();
+    count("--connection-expiry-days", expiryDays,
+          "days a connection may go unused before it is removed");
     count("--max-upload-bytes", limits.MaxUploadDataBytes, "largest encrypted run upload");
     count("--large-decryptions", limits.LargeDecryptions,
           "uploads decrypted at one time; more are answered 503");
@@ -147,6 +151,7 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
 
     ParseListen(listen, options);
     options.RequestTimeout = std::chrono::seconds(timeoutSeconds);
+    options.ConnectionExpiry = std::chrono::days(expiryDays);
     limits.HandshakesPerAddress.Burst = static_cast<double>(handshakes);
     limits.RsaBlocksPerAddress.Burst = static_cast<double>(blocksPerAddress);
     limits.RsaBlocksPerConnection.Burst = static_cast<double>(blocksPerConnection);

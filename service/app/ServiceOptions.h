@@ -41,6 +41,9 @@ struct ServiceOptions {
     // Threads making connection key pairs ahead, and how many they keep ready.
     std::size_t KeyPairThreads = 2;
     std::size_t ReadyKeyPairs = 64;
+    // A connection unused this long is removed; the sweep looks every interval.
+    std::chrono::milliseconds ConnectionExpiry = std::chrono::days(30);
+    std::chrono::milliseconds ConnectionSweepInterval = std::chrono::hours(1);
     Handlers::RequestLimits Limits;
     Mail::SendingLimit::Settings Mail;
 };

@@ -42,7 +42,7 @@ ResponseEnvelope AdminHandlers::SetGameSessionAsVerified(std::span<const std::ui
         const bool exists = store.FindRun(request.GameSessionId, false).has_value();
         return Refused(Reply, exists ? ErrorType::InvalidRequest : ErrorType::NoSuchObject);
     }
-    if (run->RunStatus == Storage::LeaderboardStore::ListedStatus) lists.Changed(run->Board);
+    if (run->RunStatus == Storage::LeaderboardStore::ListedStatus) lists.Listed(*run);
     return Granted(Reply);
 }
 

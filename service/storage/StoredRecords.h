@@ -66,6 +66,16 @@ struct StoredRun {
     Bytes Recording;
 };
 
+// A message waiting to go out, sealed under the storage secret: it carries a verification code.
+struct QueuedMail {
+    std::int64_t Id = 0;
+    Bytes Sealed;
+    DateTime Queued;
+    // Past this the message is of no use (its code has expired) and is not sent.
+    DateTime Expires;
+    std::int32_t Tries = 0;
+};
+
 // A single-use permission to upload one run with the score that was checked.
 struct StoredPermission {
     Guid Permission;
@@ -98,10 +108,9 @@ struct VerificationHandOut {
     std::vector<Guid> GivenUp;
 };
 
-// Runs whose start time lies in [From, To).
-struct StartTimeRange {
-    DateTime From;
-    DateTime To;
-};
+// Which of a board's top lists: AllTimeList, or year * 100 + month (202403) for the runs that
+// started in that UTC month.
+using ListKey = std::int32_t;
+inline constexpr ListKey AllTimeList = 0;
 
 }  // namespace Orbvale::Service::Storage

@@ -49,8 +49,12 @@ TEST_F(Runs, StartCheckSaveAndReplayOneRun) {
     const Com::Quarnel::SharedData::TrackSession recorded = Recording(1250);
     session->Data = Compressed(recorded);
     EXPECT_TRUE(Save(*session, ada.PlayerID, *granted->SavePermission())->Success());
-    // The permission is used up, and a saved run cannot be checked again.
-    EXPECT_EQ(Save(*session, ada.PlayerID, *granted->SavePermission())->Error(),
+    // The same upload sent again, as after a lost reply, is told it was saved; the permission
+    // takes nothing else, and a saved run cannot be checked again.
+    EXPECT_TRUE(Save(*session, ada.PlayerID, *granted->SavePermission())->Success());
+    Tallyo::DTO::GameSession other = *session;
+    other.Data = Compressed(Recording(1251));
+    EXPECT_EQ(Save(other, ada.PlayerID, *granted->SavePermission())->Error(),
               ErrorType::InvalidKey);
     EXPECT_EQ(CanSend(*session, ada.PlayerID)->Error(), ErrorType::InvalidRequest);
 

@@ -12,6 +12,7 @@
 #include "toolbox/serialization/Serialization.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -127,9 +128,31 @@ public:
     const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
     const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
 
-    // The verification codes mailed to an address, oldest first.
+    // Waits (a few seconds at most) until the store holds no mail due and unsent.
+    void AwaitMailSent() const {
+        const auto file = directory.Path() / "data" / "service.sqlite3";
+        for (int look = 0; look < 250; ++look) {
+            sqlite3* database = nullptr;
+            sqlite3_stmt* query = nullptr;
+            sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_prepare_v2(database,
+                               "SELECT COUNT(*) FROM mail_queue WHERE sent IS NULL "
+                               "AND next_try <= ?1",
+                               -1, &query, nullptr);
+            sqlite3_bind_int64(query, 1, clock.Now().Ticks());
+            const bool waiting = sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0);
+            sqlite3_finalize(query);
+            sqlite3_close(database);
+            if (!waiting) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // The verification codes mailed to an address, oldest first, once the mail due is sent.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
+        AwaitMailSent();
         std::vector<std::filesystem::path> files;
+        if (!std::filesystem::is_directory(directory.Path() / "outbox")) return {};
         for (const auto& entry : std::filesystem::directory_iterator(directory.Path() / "outbox")) {
             if (entry.path().extension() == ".eml") files.push_back(entry.path());
         }
