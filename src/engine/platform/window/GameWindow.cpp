@@ -29,7 +29,12 @@ GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
       input(&Input::Of(runtime)),
       frameSettings(&FrameSettings::Of(runtime)) {
     runtime.AddSceneSystem([](Scene& scene) { return std::make_unique<PoseHistory>(scene); });
-    renderHook = runtime.RenderPhase.Subscribe([this] { Draw(); });
+    renderHook = runtime.RenderPhase.Subscribe([this] {
+        if (drawing)
+            Draw();
+        else
+            overlay.Skip(lastFrameSeconds);
+    });
     unloadHook = runtime.SceneUnloaded.Subscribe([this](const Scene&) { renderer.ForgetMeshes(); });
 }
 
@@ -49,8 +54,12 @@ int GameWindow::Run(const GameWindowRun& run) {
             spdlog::error("frame {}: {}", frame, error.what());
             return 1;
         }
-        runtime->RunFrame(frameTime);
+        // A run that only takes a picture at its end simulates every frame but draws only the
+        // last: a drawn picture depends on the scene alone, not on earlier drawing, and
+        // rasterizing thousands of unseen frames is most of such a run's time.
         const bool last = run.frames && frame + 1 == *run.frames;
+        drawing = !run.screenshot || last;
+        runtime->RunFrame(frameTime);
         if (last && run.screenshot) {
             try {
                 SavePicture(*run.screenshot);
@@ -58,7 +67,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
                 return 1;
             }
-        } else if (pictureRequested) {
+        } else if (pictureRequested && drawing) {
             pictureRequested = false;
             try {
                 SavePicture(NextNumberedPicture(options.pictureFolder, "picture-"));
@@ -66,7 +75,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
             }
         }
-        window.Present();
+        if (drawing) window.Present();
         // A scripted run (fixed frame time) renders as fast as it can.
         if (!run.frameTimeSeconds) {
             window.SetVerticalSync(frameSettings->GetVSyncCount());
