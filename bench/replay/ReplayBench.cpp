@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -53,13 +52,15 @@ void LoadEndlessLevel3(Engine::Runtime& runtime) {
     runtime.GetActiveScene().FindObject("Finish")->SetActive(false);
 }
 
-// A minute of weaving down level 3 and rolling to and fro in its bowl.
+// A minute of level 3: its stored run down the course, then rolling to and fro in the finish
+// area, which no longer ends the run.
 std::shared_ptr<const sd::TrackSession> RecordMinute() {
     ResetProcessState();
     auto runtime = MakeRuntime();
     LoadEndlessLevel3(*runtime);
-    std::vector<StepInput> steps(MinuteOfSteps);
-    for (int i = 0; i < 400; ++i) steps[i].accelerationX = 0.1f * std::sin(i / 40.0f);
+    std::vector<StepInput> steps =
+        ReadTiltFile(std::filesystem::path(ORBVALE_RUNS_DIR) / "Level3.tilt");
+    steps.resize(MinuteOfSteps);
     ScriptedInput input(std::move(steps), false);
     auto& session = *runtime->GetActiveScene().FindObjectOfType<SessionManager>();
     auto& stage = [&]() -> SessionPlayStage& {

@@ -5,15 +5,26 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 namespace Orbvale::Service::App {
 
 namespace {
 
-// The game's own catalogue, found through the content folder the build and the tests name.
+// The game's own catalogue: in the content folder the build and the tests name, else the copy
+// an installed service keeps in PREFIX/share/orbvale-service beside its bin/, else in the
+// checkout's content/ below the working folder.
 std::filesystem::path DefaultLevels() {
-    const char* content = std::getenv("ORBVALE_CONTENT_DIR");
-    return std::filesystem::path(content ? content : "content") / "Text" / "levels";
+    if (const char* content = std::getenv("ORBVALE_CONTENT_DIR"); content && *content)
+        return std::filesystem::path(content) / "Text" / "levels";
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed =
+            executable.parent_path() / ".." / "share" / "orbvale-service" / "levels";
+        if (std::filesystem::is_regular_file(installed, error)) return installed.lexically_normal();
+    }
+    return std::filesystem::path("content") / "Text" / "levels";
 }
 
 // "host:port"; an IPv6 host goes in brackets.

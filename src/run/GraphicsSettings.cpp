@@ -11,8 +11,12 @@
 namespace Orbvale {
 
 GraphicsSettings::GraphicsSettings() {
-    if (Engine::KeyValueStore::Instance().GetInt(StoreKeys::MaxFramerateEnabled, 0) == 1)
-        SetMaxFramerateEnabled(true);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
+    if (store.GetInt(StoreKeys::MaxFramerateEnabled, 0) == 1) SetMaxFramerateEnabled(true);
+    // A number that names no quality (a newer game's, a damaged store) leaves Auto.
+    const auto stored =
+        Engine::GraphicsQualityFromNumber(store.GetInt(StoreKeys::GraphicsQuality, 0));
+    if (stored) SetQuality(*stored);
 }
 
 void GraphicsSettings::SetMaxFramerateEnabled(bool value) {
@@ -21,6 +25,15 @@ void GraphicsSettings::SetMaxFramerateEnabled(bool value) {
     Apply(value);
     Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
     store.SetInt(StoreKeys::MaxFramerateEnabled, value ? 1 : 0);
+    store.Save();
+}
+
+void GraphicsSettings::SetQuality(Engine::GraphicsQuality value) {
+    if (value == quality) return;
+    quality = value;
+    Engine::FrameSettings::Of(Engine::Runtime::Current()).SetGraphicsQuality(value);
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
+    store.SetInt(StoreKeys::GraphicsQuality, static_cast<int>(value));
     store.Save();
 }
 

@@ -20,6 +20,8 @@ inline constexpr std::string_view MusicVolume = "MusicVolume";
 inline constexpr std::string_view SoundVolume = "SoundVolume";
 // Integer 0 or 1.
 inline constexpr std::string_view MaxFramerateEnabled = "MaxFramerateEnabled";
+// Integer: 0 Auto, 1 Low, 2 Medium, 3 High.
+inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";
 
 inline constexpr std::string_view RecordTimeSuffix = "RecordTime";
 inline constexpr std::string_view RecordSuffix = "Record";

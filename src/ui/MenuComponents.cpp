@@ -2,6 +2,7 @@
 
 #include "ui/AdController.h"
 #include "ui/DontDestroy.h"
+#include "ui/GraphicsQualityButton.h"
 #include "ui/HouseAdvert.h"
 #include "ui/LevelItemRowPlay.h"
 #include "ui/LevelItemRowView.h"
@@ -30,6 +31,7 @@ void RegisterMenuComponents(Engine::ComponentRegistry& registry) {
     MainCameraController::Register(registry);
     AdController::Register(registry);
     HouseAdvert::Register(registry);
+    GraphicsQualityButton::Register(registry);
 }
 
 }  // namespace Orbvale

@@ -5,6 +5,8 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/display/FrameSettings.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -112,6 +114,50 @@ TEST_F(MenuControllerTest, FrameRateToggleSetsTheRateAndIsStored) {
         EXPECT_EQ(Engine::KeyValueStore::Instance().GetInt("MaxFramerateEnabled", -1), c.full);
         EXPECT_EQ(SharedGameData::Instance().Graphics.GetMaxFramerateEnabled(), c.full);
     }
+}
+
+// The settings screen's quality buttons: a choice is drawn from the next frame on, kept in the
+// store, shown on its button, and read back and applied when the game starts again.
+TEST_F(MenuControllerTest, GraphicsQualityButtonsApplyAndStoreTheChoice) {
+    using Engine::GraphicsQuality;
+    struct Case {
+        const char* button;
+        GraphicsQuality quality;
+    };
+    const Case cases[] = {{"QualityLow", GraphicsQuality::Low},
+                          {"QualityHigh", GraphicsQuality::High},
+                          {"QualityMedium", GraphicsQuality::Medium},
+                          {"QualityAuto", GraphicsQuality::Auto}};
+    Load("Settings");
+    RunSeconds(0.1);
+    GraphicsSettings& graphics = SharedGameData::Instance().Graphics;
+    Engine::KeyValueStore& store = Engine::KeyValueStore::Instance();
+    const auto& frames = Engine::FrameSettings::Of(runtime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Find<Engine::Button>(c.button).Press();
+        RunSeconds(FrameSeconds);
+        EXPECT_EQ(graphics.GetQuality(), c.quality);
+        EXPECT_EQ(frames.GetGraphicsQuality(), c.quality);
+        EXPECT_EQ(store.GetInt("GraphicsQuality", -1), static_cast<int>(c.quality));
+        for (const Case& other : cases)
+            EXPECT_EQ(Find<Engine::Image>(other.button).color.g > 0.6f, &other == &c)
+                << other.button << " shows whether it is the chosen one";
+    }
+
+    Find<Engine::Button>("QualityLow").Press();
+    Engine::FrameSettings::Of(runtime).SetGraphicsQuality(GraphicsQuality::Auto);
+    const GraphicsSettings restarted;
+    EXPECT_EQ(restarted.GetQuality(), GraphicsQuality::Low);
+    EXPECT_EQ(frames.GetGraphicsQuality(), GraphicsQuality::Low);
+
+    // A number that names no quality (a damaged store) leaves Auto.
+    store.SetInt("GraphicsQuality", 9);
+    Engine::FrameSettings::Of(runtime).SetGraphicsQuality(GraphicsQuality::Auto);
+    const GraphicsSettings damaged;
+    EXPECT_EQ(damaged.GetQuality(), GraphicsQuality::Auto);
+    EXPECT_EQ(frames.GetGraphicsQuality(), GraphicsQuality::Auto);
+    graphics.SetQuality(GraphicsQuality::Auto);
 }
 
 TEST_F(MenuControllerTest, AdministratorPauseOpensNothingAndDoesNotFreeze) {

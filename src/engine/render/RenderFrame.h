@@ -19,6 +19,8 @@ struct MeshView {
     std::span<const Vector3> normals;  // empty: flat normals are derived per triangle
     std::span<const Vector2> uvs;      // empty: no texture coordinates
     std::span<const std::uint32_t> indices;
+    // Encloses a volume and faces outwards, so that its back faces never show.
+    bool closed = false;
 };
 
 struct MeshDraw {

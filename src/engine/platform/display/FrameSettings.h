@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/platform/display/GraphicsQuality.h"
+
 namespace Engine {
 
 class Runtime;
 
-// How fast the window draws: a target frame rate and a vertical sync count, as game settings
-// set them. The window applies them every frame; headless runs keep them without effect.
+// How the window draws: a target frame rate, a vertical sync count and a graphics quality, as
+// game settings set them. The window applies them every frame; headless runs keep them without
+// effect.
 class FrameSettings {
 public:
     // Target frame rate meaning "the platform's default".
@@ -28,9 +31,13 @@ public:
     // refresh rate.
     double ResolveFramesPerSecond(int screenRefreshRate) const;
 
+    GraphicsQuality GetGraphicsQuality() const { return graphicsQuality; }
+    void SetGraphicsQuality(GraphicsQuality quality) { graphicsQuality = quality; }
+
 private:
     int targetFrameRate = PlatformDefault;
     int vSyncCount = 0;
+    GraphicsQuality graphicsQuality = GraphicsQuality::Auto;
 };
 
 }  // namespace Engine

@@ -19,6 +19,12 @@
 
 namespace Engine {
 
+namespace {
+
+constexpr int DrawnFramesBeforePicture = 30;
+
+}  // namespace
+
 GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
     : runtime(&runtime),
       options(std::move(options)),
@@ -48,6 +54,10 @@ int GameWindow::Run(const GameWindowRun& run) {
         presses.clear();
         for (const ScriptedPress& press : run.presses)
             if (press.frame == frame) presses.push_back(&press);
+        // A picture of the last frame needs only the frames just before it drawn (the widgets
+        // settle their layout in a frame or two); drawing the rest in software would take most
+        // of the run's time.
+        drawing = !run.screenshot || !run.frames || *run.frames - frame <= DrawnFramesBeforePicture;
         try {
             if (!PollEvents(static_cast<float>(frameTime), presses)) return 0;
         } catch (const std::runtime_error& error) {
@@ -167,8 +177,10 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
 }
 
 void GameWindow::Draw() {
+    if (!drawing) return;
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
+    renderer.SetQuality(frameSettings->GetGraphicsQuality());
     renderer.Draw(BuildRenderFrame(scene), size.x, size.y);
     overlay.Draw(scene, size, lastFrameSeconds);
 }

@@ -38,8 +38,8 @@ struct GameWindowRun {
 
 // The runtime shown in a window: every frame reads the devices into the runtime's Input and
 // hands pointer and keys to the widgets, runs the frame, draws the active scene and its
-// widgets in the render phase, shows it and waits for the next frame as the frame settings
-// ask. F11 switches full screen, F12 saves a picture.
+// widgets in the render phase at the graphics quality the frame settings hold, shows it and
+// waits for the next frame as they ask. F11 switches full screen, F12 saves a picture.
 //
 // Make it before the first scene loads: it adds the scene systems that drawing needs.
 class GameWindow {
@@ -54,6 +54,7 @@ public:
     int Run(const GameWindowRun& run);
 
     Window& GetWindow() { return window; }
+    const Renderer& GetRenderer() const { return renderer; }
 
 private:
     // False when the window was asked to close. The presses are those of this frame.

@@ -115,6 +115,11 @@ void GlMeshCache::Upload(const MeshView& mesh, Entry& entry) {
     glBindVertexArray(0);
 
     entry.buffers.indexCount = static_cast<GLsizei>(indices.size());
+    entry.buffers.boundsMin = entry.buffers.boundsMax = vertices.front().position;
+    for (const Vertex& vertex : vertices) {
+        entry.buffers.boundsMin = glm::min(entry.buffers.boundsMin, vertex.position);
+        entry.buffers.boundsMax = glm::max(entry.buffers.boundsMax, vertex.position);
+    }
     entry.owner = mesh.owner;
 }
 

@@ -18,6 +18,9 @@ public:
     struct Buffers {
         GLuint vertexArray = 0;
         GLsizei indexCount = 0;
+        // The box around the mesh's positions, in its object's space.
+        Vector3 boundsMin{0.0f};
+        Vector3 boundsMax{0.0f};
     };
 
     GlMeshCache() = default;

@@ -8,10 +8,10 @@
 
 namespace Engine {
 
-ShadowMap::ShadowMap() {
+ShadowMap::ShadowMap(int resolution) : resolution(resolution) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, Resolution, Resolution, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -33,10 +33,11 @@ ShadowMap::~ShadowMap() {
 }
 
 glm::mat4 ShadowMap::LightViewProjection(const ViewSetup& view, float aspect,
-                                         Vector3 lightDirection) {
+                                         Vector3 lightDirection, int resolution,
+                                         float shadowDistance) {
     // The bounding sphere of the frustum slice from the near plane to the shadow distance.
     const float nearPlane = view.nearClipPlane;
-    const float farPlane = std::min(view.farClipPlane, ShadowDistance);
+    const float farPlane = std::min(view.farClipPlane, shadowDistance);
     const float tanHalf = std::tan(glm::radians(view.fieldOfView) * 0.5f);
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
@@ -55,7 +56,7 @@ glm::mat4 ShadowMap::LightViewProjection(const ViewSetup& view, float aspect,
     const Vector3 up = std::abs(direction.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : UpVector;
     glm::mat4 lightView = glm::lookAt(center - direction * (radius + CasterReach), center, up);
     // Snap the region's centre to whole texels of the map.
-    const float texel = 2.0f * radius / static_cast<float>(Resolution);
+    const float texel = 2.0f * radius / static_cast<float>(resolution);
     const glm::vec4 origin = lightView * glm::vec4(center, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
     lightView =
@@ -65,9 +66,14 @@ glm::mat4 ShadowMap::LightViewProjection(const ViewSetup& view, float aspect,
     return projection * lightView;
 }
 
+glm::mat4 ShadowMap::ClipToMap() {
+    return glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+}
+
 void ShadowMap::BeginCasters() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, Resolution, Resolution);
+    glViewport(0, 0, resolution, resolution);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 

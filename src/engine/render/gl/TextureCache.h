@@ -11,8 +11,9 @@ namespace Engine {
 class Content;
 
 // Textures by content path, decoded (PNG, JPEG and the other formats stb_image reads) and
-// uploaded once. A file that is missing or cannot be decoded is reported once in the log and
-// drawn as plain white, so the surface keeps its material colour.
+// uploaded once, as sRGB, so that the shaders sample linear colours. A file that is missing or
+// cannot be decoded is reported once in the log and drawn as plain white, so the surface keeps its
+// material colour.
 class TextureCache {
 public:
     explicit TextureCache(const Content& content) : content(&content) {}

@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/display/FrameSettings.h"
 #include "engine/render/Camera.h"
 
 namespace Engine::Testing {
@@ -16,14 +17,9 @@ glm::ivec2 PixelOf(const Camera& camera, Vector3 world, int width, int height) {
             static_cast<int>((0.5f - ndc.y * 0.5f) * height)};
 }
 
+// At every quality: the scene drawn smaller and scaled up, or straight into the window.
 TEST_F(WindowTest, ASceneIsDrawnThroughItsCameraWithTheObjectsColours) {
     Load("ColouredBox");
-    const Picture picture = Screenshot(3);
-    ASSERT_EQ(picture.width, Width);
-    ASSERT_EQ(picture.height, Height);
-    // Sky, ground, a lit box with shading and shadow: far from a flat fill.
-    EXPECT_GT(picture.CountColours(2000), 500);
-
     const Camera& camera = *runtime.GetActiveScene().FindObjectOfType<Camera>();
     struct Case {
         const char* what;
@@ -39,15 +35,41 @@ TEST_F(WindowTest, ASceneIsDrawnThroughItsCameraWithTheObjectsColours) {
          [](glm::ivec3 c) { return std::abs(c.r - c.b) < 40 && c.g > 60 && c.r < 2 * c.b; }},
         {"the blue sky", {0.0f, 40.0f, 300.0f}, [](glm::ivec3 c) { return c.b > c.r + 20; }},
     };
-    for (const Case& c : cases) {
-        const glm::ivec2 pixel = PixelOf(camera, c.world, Width, Height);
-        ASSERT_TRUE(pixel.x >= 0 && pixel.x < Width && pixel.y >= 0 && pixel.y < Height)
-            << c.what << " is out of view";
-        const glm::ivec3 colour = picture.At(pixel.x, pixel.y);
-        EXPECT_TRUE(c.looksRight(colour))
-            << c.what << " at " << pixel.x << ", " << pixel.y << " is " << colour.r << " "
-            << colour.g << " " << colour.b;
+    for (const GraphicsQuality quality : {GraphicsQuality::Low, GraphicsQuality::Medium,
+                                          GraphicsQuality::High, GraphicsQuality::Auto}) {
+        SCOPED_TRACE(GraphicsQualityName(quality));
+        FrameSettings::Of(runtime).SetGraphicsQuality(quality);
+        const Picture picture = Screenshot(3);
+        ASSERT_EQ(picture.width, Width);
+        ASSERT_EQ(picture.height, Height);
+        // Sky, ground, a lit box with shading and shadow: far from a flat fill, even without
+        // the in-between colours of smoothed edges.
+        EXPECT_GT(picture.CountColours(2000), 300);
+        for (const Case& c : cases) {
+            const glm::ivec2 pixel = PixelOf(camera, c.world, Width, Height);
+            ASSERT_TRUE(pixel.x >= 0 && pixel.x < Width && pixel.y >= 0 && pixel.y < Height)
+                << c.what << " is out of view";
+            const glm::ivec3 colour = picture.At(pixel.x, pixel.y);
+            EXPECT_TRUE(c.looksRight(colour))
+                << c.what << " at " << pixel.x << ", " << pixel.y << " is " << colour.r << " "
+                << colour.g << " " << colour.b;
+        }
     }
+}
+
+// The virtual display draws with Mesa's software rasterizer: Auto must not ask it for the
+// full quality, and a chosen quality is what the next frame is drawn at.
+TEST_F(WindowTest, TheQualityFollowsTheFrameSettings) {
+    Load("ColouredBox");
+    const Renderer& renderer = window->GetRenderer();
+    RunFrames(1);
+    ASSERT_TRUE(renderer.IsSoftware()) << renderer.GetRendererName();
+    EXPECT_LT(renderer.GetQuality(), GraphicsQuality::High);
+    EXPECT_LT(renderer.GetOptions().sceneScale, 1.0f);
+    FrameSettings::Of(runtime).SetGraphicsQuality(GraphicsQuality::High);
+    RunFrames(1);
+    EXPECT_EQ(renderer.GetQuality(), GraphicsQuality::High);
+    EXPECT_EQ(renderer.GetOptions().sceneScale, 1.0f);
 }
 
 TEST_F(WindowTest, ARemovedObjectIsNoLongerDrawn) {
