@@ -35,12 +35,7 @@ GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
       input(&Input::Of(runtime)),
       frameSettings(&FrameSettings::Of(runtime)) {
     runtime.AddSceneSystem([](Scene& scene) { return std::make_unique<PoseHistory>(scene); });
-    renderHook = runtime.RenderPhase.Subscribe([this] {
-        if (drawing)
-            Draw();
-        else
-            overlay.Skip(lastFrameSeconds);
-    });
+    renderHook = runtime.RenderPhase.Subscribe([this] { Draw(); });
     unloadHook = runtime.SceneUnloaded.Subscribe([this](const Scene&) { renderer.ForgetMeshes(); });
 }
 
@@ -64,12 +59,8 @@ int GameWindow::Run(const GameWindowRun& run) {
             spdlog::error("frame {}: {}", frame, error.what());
             return 1;
         }
-        // A run that only takes a picture at its end simulates every frame but draws only the
-        // last: a drawn picture depends on the scene alone, not on earlier drawing, and
-        // rasterizing thousands of unseen frames is most of such a run's time.
-        const bool last = run.frames && frame + 1 == *run.frames;
-        drawing = !run.screenshot || last;
         runtime->RunFrame(frameTime);
+        const bool last = run.frames && frame + 1 == *run.frames;
         if (last && run.screenshot) {
             try {
                 SavePicture(*run.screenshot);
@@ -177,7 +168,10 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
 }
 
 void GameWindow::Draw() {
-    if (!drawing) return;
+    if (!drawing) {
+        overlay.Skip(lastFrameSeconds);
+        return;
+    }
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
     renderer.SetQuality(frameSettings->GetGraphicsQuality());

@@ -27,8 +27,8 @@ struct GameWindowOptions {
 };
 
 // What one windowed run does: how many frames (none: until the window closes), with a fixed
-// frame time or real time, whether the last frame is saved as a picture (then it is the only
-// frame drawn), and the presses it makes itself (frames counted from the start of this run).
+// frame time or real time, whether the last frame is saved as a picture, and the presses it
+// makes itself (frames counted from the start of this run).
 struct GameWindowRun {
     std::optional<int> frames;
     std::optional<double> frameTimeSeconds;
