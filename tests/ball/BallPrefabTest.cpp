@@ -12,8 +12,6 @@
 namespace Orbvale::Testing {
 namespace {
 
-constexpr int StepsPerSecond = 50;
-
 class BallPrefabTest : public GameSceneTest {
 protected:
     BallController& MakeShippedBall(Engine::Vector3 position) {

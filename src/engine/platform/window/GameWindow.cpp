@@ -68,7 +68,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
                 return 1;
             }
-        } else if (pictureRequested) {
+        } else if (pictureRequested && drawing) {
             pictureRequested = false;
             try {
                 SavePicture(NextNumberedPicture(options.pictureFolder, "picture-"));
@@ -76,7 +76,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
             }
         }
-        window.Present();
+        if (drawing) window.Present();
         // A scripted run (fixed frame time) renders as fast as it can.
         if (!run.frameTimeSeconds) {
             window.SetVerticalSync(frameSettings->GetVSyncCount());
@@ -168,7 +168,10 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
 }
 
 void GameWindow::Draw() {
-    if (!drawing) return;
+    if (!drawing) {
+        overlay.Skip(lastFrameSeconds);
+        return;
+    }
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
     renderer.SetQuality(frameSettings->GetGraphicsQuality());
