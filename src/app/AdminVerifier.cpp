@@ -38,7 +38,7 @@ constexpr double MinimumFrameSeconds = 0.0001;
 constexpr double ReplayFrameSeconds = 1.0 / 20.0;
 constexpr double MaximumFrameSeconds = 0.1;
 
-Com::Quarnel::Tallyo::AdminKeyFile ReadKeyFile(const std::filesystem::path& file) {
+Com::Quarnel::Tallyo::AdminKeyFile ReadAdminKeys(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -58,7 +58,7 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     }
     Com::Quarnel::Tallyo::AdminKeyFile keys;
     try {
-        keys = ReadKeyFile(*options.adminKeys);
+        keys = ReadAdminKeys(*options.adminKeys);
     } catch (const std::runtime_error& error) {
         spdlog::error("{}", error.what());
         return 1;

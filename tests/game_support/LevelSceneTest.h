@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/WidgetInput.h"
+#include "run/GameRun.h"
 #include "run/records/TrackSession.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@ std::filesystem::path ContentFolder();
 // Game seconds from loading a shipped level to the end of its stored run: the tutorial and the
 // countdown, a run of up to two minutes, and the saving of a new best.
 inline constexpr double ShippedRunLimitSeconds = 200.0;
+
+// The run is live: what the ball, the clock and the recording wait for.
+inline bool IsOn() {
+    return GameRun::State == GameState::GameOn;
+}
 
 // The game's shipped content on a headless runtime with silent sound, an empty store and the
 // process-wide game state reset, so every test starts as a fresh install would.

@@ -43,10 +43,6 @@ const std::filesystem::path& ContentWithFreeBodyAhead() {
     return folder.Path();
 }
 
-bool IsOn() {
-    return GameRun::State == GameState::GameOn;
-}
-
 // The played run and its replay step side by side: whatever the tutorial, the countdown and
 // the frame time, the box starts to move with the run's first step in both.
 class DeterminismTest : public LevelSceneTest {

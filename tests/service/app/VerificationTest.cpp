@@ -2,6 +2,7 @@
 // judged by real verifier processes of the game.
 #include "ServiceFixture.h"
 #include "engine/support/TemporaryFolder.h"
+#include "engine/support/TextFile.h"
 
 #include <fcntl.h>
 #include <httplib.h>
@@ -45,10 +46,7 @@ int Wait(pid_t process) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using Engine::Testing::ReadText;
 
 // A level's stored input played by the game: its recording as uploaded, and its time.
 struct Recorded {

@@ -1,4 +1,5 @@
 #include "engine/support/TemporaryFolder.h"
+#include "engine/support/TextFile.h"
 #include "leaderboard/records/AdminKeyFile.h"
 #include "service/app/ServiceOptions.h"
 #include "service/app/VerifierKeys.h"
@@ -34,10 +35,7 @@ bool Alive(pid_t process) {
     return ::kill(process, 0) == 0;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using Engine::Testing::ReadText;
 
 TEST(VerifierKeys, MadeOnceOwnerOnlyAndTheyOpenEachOthersMessages) {
     Engine::Testing::TemporaryFolder folder;

@@ -1,6 +1,7 @@
 #include "engine/support/TemporaryFolder.h"
 #include "service/storage/SqliteStore.h"
 #include "service/storage/StorageError.h"
+#include "storage/StoreTimes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -18,12 +19,9 @@ namespace {
 using namespace Orbvale::Service::Storage;
 
 constexpr uid_t Nobody = 65534;
-using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
 using enum LeaderboardStore::SaveResult;
 
-DateTime At(int year, int month, int day, int hour = 0) {
-    return DateTime(year, month, day, hour, 0, 0, 0, DateTimeKind::Utc);
-}
+using Orbvale::Service::Testing::At;
 
 // A queued message, sealed as far as the store can tell, good for an hour.
 QueuedMail Mail(DateTime queued) {

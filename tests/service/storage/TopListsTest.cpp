@@ -1,6 +1,7 @@
 #include "engine/support/TemporaryFolder.h"
 #include "service/storage/SqliteStore.h"
 #include "storage/BulkRuns.h"
+#include "storage/StoreTimes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,12 +17,9 @@
 namespace {
 
 using namespace Orbvale::Service::Storage;
-using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
 using Orbvale::Service::Testing::BulkRuns;
 
-DateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return DateTime(year, month, day, hour, minute, second, 0, DateTimeKind::Utc);
-}
+using Orbvale::Service::Testing::At;
 
 auto RankOf(const BulkRuns::Run& run) {
     return std::tuple(run.Score, run.Start, run.Id);
