@@ -8,6 +8,7 @@
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "leaderboard/records/ResponseStartNewConnectionMessage.h"
 #include "service/storage/SqliteStore.h"
+#include "storage/BulkRuns.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
 #include "toolbox/serialization/Serialization.h"
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,54 +45,31 @@ namespace Tallyo = Com::Quarnel::Tallyo;
 namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
 using Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
 using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
+using Orbvale::Service::Testing::BulkRuns;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int Players = 1000;
-constexpr int RunsPerPlayer = 10;
+constexpr int Players = 100'000;
+constexpr int Runs = 1'000'000;
 constexpr int Clients = 16;
 
-// 10,000 listed runs of 1,000 players on one board, written in one transaction.
+// A million runs of 100,000 players on one board, nine in ten listed, written in bulk.
 void SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
-    sqlite3* database = nullptr;
-    sqlite3_open(file.c_str(), &database);
-    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* player = nullptr;
-    sqlite3_stmt* run = nullptr;
-    sqlite3_prepare_v2(database,
-                       "INSERT INTO players (id, user_name, email, created, last_use, verified) "
-                       "VALUES (?1, ?2, ?3, 0, 0, 1)",
-                       -1, &player, nullptr);
-    sqlite3_prepare_v2(database,
-                       "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
-                       "end_time, score, check_data, region, recording) VALUES (?1, ?2, 1, "
-                       "'Level1', 2, ?3, ?3, ?4, ?1, 0, x'00')",
-                       -1, &run, nullptr);
-    std::mt19937 random(42);
-    std::uniform_real_distribution<float> score(20.0f, 200.0f);
-    const std::int64_t start = ps::DateTime(2024, 5, 1).Ticks();
-    for (int p = 0; p < Players; ++p) {
-        const ps::Guid playerId = ps::Guid::NewGuid();
-        const std::string name = "player" + std::to_string(p);
-        sqlite3_bind_blob(player, 1, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(player, 3, (name + "@example.org").c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(player);
-        sqlite3_reset(player);
-        for (int r = 0; r < RunsPerPlayer; ++r) {
-            const ps::Guid runId = ps::Guid::NewGuid();
-            sqlite3_bind_blob(run, 1, runId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-            sqlite3_bind_blob(run, 2, playerId.ToByteArray().data(), 16, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(run, 3, start + r * ps::DateTime::TicksPerDay);
-            sqlite3_bind_double(run, 4, score(random));
-            sqlite3_step(run);
-            sqlite3_reset(run);
-        }
+    std::mt19937_64 random(42);
+    std::vector<ps::Guid> players;
+    BulkRuns bulk(file);
+    for (int at = 0; at < Players; ++at) {
+        players.push_back(BulkRuns::Id(random));
+        bulk.AddPlayer(players.back(), "player" + std::to_string(at));
     }
-    sqlite3_finalize(player);
-    sqlite3_finalize(run);
-    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(database);
+    const ps::DateTime first(2024, 5, 1);
+    for (int at = 0; at < Runs; ++at) {
+        bulk.AddRun({BulkRuns::Id(random), players[random() % Players], "Level1",
+                     random() % 10 == 0 ? Tallyo::DTO::Status::Invalid : Tallyo::DTO::Status::Valid,
+                     first + std::chrono::seconds(random() % (30 * 24 * 3600)),
+                     20.0f + static_cast<float>(random() % 18000) * 0.01f});
+    }
+    bulk.Commit();
 }
 
 // The service as its own process, so that its CPU time can be told apart from the clients'.
@@ -113,11 +92,13 @@ public:
             ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
                     "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "8",
                     "--handshakes-per-minute", "100000", "--rsa-blocks-per-address", "1000000000",
-                    "--rsa-blocks-per-connection", "1000000000", static_cast<char*>(nullptr));
+                    "--rsa-blocks-per-connection", "1000000000", "--max-connections-per-address",
+                    "1000", "--new-connections-per-minute", "100000", "--verifiers", "0",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
-        for (int attempt = 0; attempt < 200 && port == 0; ++attempt) {
+        for (int attempt = 0; attempt < 1200 && port == 0; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::ifstream in(log);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -182,14 +163,22 @@ public:
         connection = opened.ConnectionId;
     }
 
+    // The plain payload the service decrypts and the plain reply it encrypts, for one list.
+    struct CryptoWork {
+        std::size_t RequestBytes = 0;
+        std::size_t ReplyBytes = 0;
+    };
+
     // One GetTopScores round trip, checked; the number of rows.
-    std::size_t TopScores() {
+    std::size_t TopScores(CryptoWork* work = nullptr) {
+        const Bytes payload =
+            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1"));
         const Bytes request = ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
             Tallyo::Request::RequestType::GetTopScores, connection, player,
-            channel.EncryptBytes(
-                ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")))));
-        const auto envelope =
-            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(Post(request)));
+            channel.EncryptBytes(payload)));
+        const Bytes reply = channel.DecryptBytes(Post(request));
+        if (work) *work = {payload.size(), reply.size()};
+        const auto envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(reply);
         if (!envelope.Success) throw std::runtime_error("GetTopScores was refused");
         return ps::Deserialize<Tallyo::DTO::GetPublicTopResult>(envelope.Data)
             .TallyoPublicResults.size();
@@ -292,6 +281,31 @@ private:
     std::vector<std::thread> threads;
 };
 
+// CPU seconds of the RSA work the service does for one request of this size, done alone: the
+// payload's blocks decrypted with the connection's private key, the reply's encrypted with the
+// client's public key.
+double CryptoSecondsPerRequest(const Client::CryptoWork& work) {
+    RsaCommunication service;
+    RsaCommunication client;
+    service.SetRemotePublicKeyInfo(client.GetPublicKey());
+    client.SetRemotePublicKeyInfo(service.GetPublicKey());
+    const Bytes request = client.EncryptBytes(Bytes(work.RequestBytes, 0x5A));
+    const Bytes reply(work.ReplyBytes, 0x5A);
+    const auto cpuNow = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    const double start = cpuNow();
+    int requests = 0;
+    while (cpuNow() - start < 1.0) {
+        benchmark::DoNotOptimize(service.DecryptBytes(request));
+        benchmark::DoNotOptimize(service.EncryptBytes(reply));
+        ++requests;
+    }
+    return (cpuNow() - start) / requests;
+}
+
 // Private operations per second of one core, as the service does them: one 128-byte block.
 double RsaPrivateRate() {
     const RsaEncryption key;
@@ -318,9 +332,15 @@ BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 void BM_TopScoresRoundTrip(benchmark::State& state) {
     static double serverCpuAtStart = 0;
     static double privateRate = 0;
+    static double cryptoPerRequest = 0;
     static std::unique_ptr<Attack> attack;
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
+        if (cryptoPerRequest == 0) {
+            Client::CryptoWork work;
+            Client(Service().Port()).TopScores(&work);
+            cryptoPerRequest = CryptoSecondsPerRequest(work);
+        }
         if (state.range(0) == 1) {
             attack = std::make_unique<Attack>(Service().Port(), 64, 16);
             // Every slow client is connected and every sender pushing before the clock runs.
@@ -350,12 +370,23 @@ void BM_TopScoresRoundTrip(benchmark::State& state) {
         state.counters["server_req_per_core_s"] = perCore;
         state.counters["rsa_private_per_s"] = privateRate;
         state.counters["ratio_to_bound"] = perCore / privateRate;
+        // The share of the service's CPU per request that is the protocol's own cryptography.
+        state.counters["crypto_cpu_ratio"] = cryptoPerRequest * perCore;
         attack.reset();
     }
 }
+// Clients each with a connection of its own, over the board of a million runs.
 BENCHMARK(BM_TopScoresRoundTrip)
     ->ArgName("attacked")
     ->Arg(0)
+    ->Threads(8)
+    ->Threads(32)
+    ->Threads(128)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopScoresRoundTrip)
+    ->ArgName("attacked")
     ->Arg(1)
     ->Threads(Clients)
     ->UseRealTime()

@@ -1,7 +1,7 @@
 #include "service/app/Service.h"
 
+#include "service/app/VerifierKeys.h"
 #include "service/keys/AdminChannel.h"
-#include "service/mail/MailQueue.h"
 #include "service/mail/OutboxMailer.h"
 #include "service/mail/SmtpMailer.h"
 
@@ -24,15 +24,44 @@ const ServiceOptions& WithDataDirectory(const ServiceOptions& options) {
 
 std::unique_ptr<Mail::Mailer> MakeMailer(const ServiceOptions& options) {
     if (options.SmtpUrl) {
-        return std::make_unique<Mail::MailQueue>(
-            std::make_unique<Mail::SmtpMailer>(*options.SmtpUrl, options.MailFrom));
+        return std::make_unique<Mail::SmtpMailer>(*options.SmtpUrl, options.MailFrom);
     }
     return std::make_unique<Mail::OutboxMailer>(options.MailOutbox, options.MailFrom);
 }
 
+VerifierKeys OwnAdminKeys(const ServiceOptions& options) {
+    return VerifierKeys::InFolder(options.DataDirectory / "admin");
+}
+
 std::unique_ptr<const Keys::Channel> MakeAdmin(const ServiceOptions& options) {
-    if (!options.AdminKey) return nullptr;
-    return Keys::LoadAdminChannel(*options.AdminKey, *options.AdminClientKey);
+    if (options.AdminKey) return Keys::LoadAdminChannel(*options.AdminKey, *options.AdminClientKey);
+    const VerifierKeys keys = OwnAdminKeys(options);
+    return Keys::LoadAdminChannel(keys.ServiceKey, keys.AdministratorPublicKey);
+}
+
+// The service as its verifiers on this machine reach it. Over TLS they check the certificate
+// as any client does, so it must name the address they use.
+std::string LoopbackUrl(const ServiceOptions& options, int port) {
+    std::string reachable = options.Host;
+    if (reachable.empty() || reachable == "0.0.0.0") reachable = "127.0.0.1";
+    if (reachable == "::") reachable = "::1";
+    if (reachable.find(':') != std::string::npos) reachable = "[" + reachable + "]";
+    return (options.TlsCertificate ? "https://" : "http://") + reachable + ":" +
+           std::to_string(port) + "/Tallyo";
+}
+
+std::unique_ptr<VerifierPool> StartVerifiers(const ServiceOptions& options, int port) {
+    if (options.Verifiers == 0) return nullptr;
+    const std::filesystem::path program =
+        options.VerifierProgram.empty() ? VerifierPool::FindGameProgram() : options.VerifierProgram;
+    if (program.empty()) {
+        throw std::runtime_error(
+            "No game program (orbvale) beside the service or on the search path to verify runs "
+            "with: name it with --verifier-program, or run verifiers elsewhere with --verifiers 0");
+    }
+    return std::make_unique<VerifierPool>(VerifierPool::Settings{
+        program, LoopbackUrl(options, port), OwnAdminKeys(options).VerifierKeyFile,
+        options.DataDirectory / "verifiers", options.Verifiers});
 }
 
 std::string ReadPem(const std::optional<std::filesystem::path>& file) {
@@ -64,19 +93,21 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
     : options(WithDataDirectory(serviceOptions)),
       store(options.DataDirectory / "service.sqlite3"),
       secret(Keys::StorageSecret::LoadOrCreate(options.DataDirectory / "storage.key")),
-      mailer(MakeMailer(options)),
+      mail(store, secret, MakeMailer(options), [&clock] { return clock.Now(); }),
       sendingLimit(options.Mail),
       boards(Handlers::BoardCatalogue::Load(options.Levels)),
       keyPairs(options.ReadyKeyPairs, options.KeyPairThreads),
-      connections(store, secret, keyPairs, CachedChannels),
+      connections(store, secret, keyPairs, CachedChannels,
+                  std::chrono::duration_cast<Storage::TimeSpan>(options.ConnectionExpiry)),
+      sweep(connections, options.ConnectionSweepInterval),
       admin(MakeAdmin(options)),
       lists(store),
       budgets(options.Limits, clock),
-      codes(store, secret, *mailer, sendingLimit, options.Limits.CodeTries, clock),
+      codes(store, secret, mail, sendingLimit, options.Limits.CodeTries, clock),
       players(store, codes, budgets, clock),
       runs(store, boards, lists, clock),
       listHandlers(store, boards, lists),
-      adminHandlers(store, lists),
+      adminHandlers(store, lists, clock),
       router(connections, admin.get(), budgets, {players, runs, listHandlers, adminHandlers}),
       front(router, FrontSettings(options, router)) {
     Handlers::KeyOlderUserNames(store);
@@ -85,7 +116,9 @@ Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& cl
 Service::~Service() = default;
 
 int Service::Bind() {
-    return front.Bind(options.Host, options.Port);
+    const int port = front.Bind(options.Host, options.Port);
+    verifiers = StartVerifiers(options, port);
+    return port;
 }
 
 }  // namespace Orbvale::Service::App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/app/ServiceOptions.h"
+#include "service/app/VerifierPool.h"
 #include "service/handlers/AdminHandlers.h"
 #include "service/handlers/BoardCatalogue.h"
 #include "service/handlers/Clock.h"
@@ -13,9 +14,10 @@
 #include "service/handlers/VerificationCodes.h"
 #include "service/http/HttpFront.h"
 #include "service/keys/ConnectionKeys.h"
+#include "service/keys/ConnectionSweep.h"
 #include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
-#include "service/mail/Mailer.h"
+#include "service/mail/MailSender.h"
 #include "service/mail/SendingLimit.h"
 #include "service/storage/SqliteStore.h"
 
@@ -25,14 +27,15 @@
 namespace Orbvale::Service::App {
 
 // The whole service, put together from its options: the store at DIR/service.sqlite3, the
-// storage secret at DIR/storage.key, mail, the boards, the keys and the HTTP front.
+// storage secret at DIR/storage.key, mail, the boards, the keys, the HTTP front and the
+// verifiers.
 class Service {
 public:
     // Throws (with a message for the operator) when a part cannot be set up.
     Service(const ServiceOptions& options, const Handlers::Clock& clock);
     ~Service();
 
-    // Binds the address; the port actually bound.
+    // Binds the address and starts the verifiers; the port actually bound.
     int Bind();
     // Serves on the calling thread until Stop(); false when serving failed.
     bool Serve() { return front.Serve(); }
@@ -45,11 +48,12 @@ private:
     const ServiceOptions options;
     Storage::SqliteStore store;
     const Keys::StorageSecret secret;
-    std::unique_ptr<Mail::Mailer> mailer;
+    Mail::MailSender mail;
     Mail::SendingLimit sendingLimit;
     const Handlers::BoardCatalogue boards;
     Keys::KeyPairPool keyPairs;
     Keys::ConnectionKeys connections;
+    Keys::ConnectionSweep sweep;
     std::unique_ptr<const Keys::Channel> admin;
     Handlers::TopScoreLists lists;
     Handlers::PeerBudgets budgets;
@@ -60,6 +64,8 @@ private:
     Handlers::AdminHandlers adminHandlers;
     const Handlers::RequestRouter router;
     Http::HttpFront front;
+    // Last: the verifiers stop before anything they talk to goes.
+    std::unique_ptr<VerifierPool> verifiers;
 };
 
 }  // namespace Orbvale::Service::App

@@ -5,15 +5,26 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 
 namespace Orbvale::Service::App {
 
 namespace {
 
-// The game's own catalogue, found through the content folder the build and the tests name.
+// The game's own catalogue: in the content folder the build and the tests name, else the copy
+// an installed service keeps in PREFIX/share/orbvale-service beside its bin/, else in the
+// checkout's content/ below the working folder.
 std::filesystem::path DefaultLevels() {
-    const char* content = std::getenv("ORBVALE_CONTENT_DIR");
-    return std::filesystem::path(content ? content : "content") / "Text" / "levels";
+    if (const char* content = std::getenv("ORBVALE_CONTENT_DIR"); content && *content)
+        return std::filesystem::path(content) / "Text" / "levels";
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed =
+            executable.parent_path() / ".." / "share" / "orbvale-service" / "levels";
+        if (std::filesystem::is_regular_file(installed, error)) return installed.lexically_normal();
+    }
+    return std::filesystem::path("content") / "Text" / "levels";
 }
 
 // "host:port"; an IPv6 host goes in brackets.
@@ -69,6 +80,12 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
         app.add_option("--admin-client-key", adminClientKey, "the administrator's public key blob");
     adminKeyOption->needs(adminClientOption);
     adminClientOption->needs(adminKeyOption);
+    std::optional<std::size_t> verifiers;
+    app.add_option("--verifiers", verifiers,
+                   "verifier processes of the game to start (default 1; 0 with --admin-key)")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--verifier-program", options.VerifierProgram,
+                   "the game program the verifiers run (default: orbvale beside the service)");
     std::string tlsCertificate;
     std::string tlsKey;
     auto* certificateOption =
@@ -93,6 +110,10 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     count("--request-timeout", timeoutSeconds,
           "seconds a connection has to deliver a whole request");
     count("--key-pair-threads", options.KeyPairThreads, "threads making connection key pairs");
+    auto expiryDays =
+        std::chrono::duration_cast<std::chrono::days>(options.ConnectionExpiry).count();
+    count("--connection-expiry-days", expiryDays,
+          "days a connection may go unused before it is removed");
     count("--max-upload-bytes", limits.MaxUploadDataBytes, "largest encrypted run upload");
     count("--large-decryptions", limits.LargeDecryptions,
           "uploads decrypted at one time; more are answered 503");
@@ -130,6 +151,7 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
 
     ParseListen(listen, options);
     options.RequestTimeout = std::chrono::seconds(timeoutSeconds);
+    options.ConnectionExpiry = std::chrono::days(expiryDays);
     limits.HandshakesPerAddress.Burst = static_cast<double>(handshakes);
     limits.RsaBlocksPerAddress.Burst = static_cast<double>(blocksPerAddress);
     limits.RsaBlocksPerConnection.Burst = static_cast<double>(blocksPerConnection);
@@ -151,6 +173,13 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
         options.AdminKey = adminKey;
         options.AdminClientKey = adminClientKey;
     }
+    // Keys the operator brought belong to verifiers the operator runs.
+    if (options.AdminKey && verifiers.value_or(0) > 0) {
+        throw std::invalid_argument(
+            "--verifiers runs verifiers with the service's own keys; with --admin-key, start "
+            "verifiers with the administrator's key file instead");
+    }
+    options.Verifiers = verifiers.value_or(options.AdminKey ? 0 : 1);
     return options;
 }
 

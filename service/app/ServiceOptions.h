@@ -20,9 +20,14 @@ struct ServiceOptions {
     std::filesystem::path MailOutbox;
     std::optional<std::string> SmtpUrl;
     std::string MailFrom = "leaderboard@orbvale.invalid";
-    // Both or neither.
+    // Both or neither. Without them the service makes its own administrator keys in
+    // DIR/admin on first start, for its verifiers here and elsewhere.
     std::optional<std::filesystem::path> AdminKey;
     std::optional<std::filesystem::path> AdminClientKey;
+    // Verifier processes to run against the service, with the service's own keys; the game
+    // program, when empty, is found next to the service or on the search path.
+    std::size_t Verifiers = 0;
+    std::filesystem::path VerifierProgram;
     // Both or neither: serve HTTPS with this certificate chain and key (PEM files).
     std::optional<std::filesystem::path> TlsCertificate;
     std::optional<std::filesystem::path> TlsKey;
@@ -36,6 +41,9 @@ struct ServiceOptions {
     // Threads making connection key pairs ahead, and how many they keep ready.
     std::size_t KeyPairThreads = 2;
     std::size_t ReadyKeyPairs = 64;
+    // A connection unused this long is removed; the sweep looks every interval.
+    std::chrono::milliseconds ConnectionExpiry = std::chrono::days(30);
+    std::chrono::milliseconds ConnectionSweepInterval = std::chrono::hours(1);
     Handlers::RequestLimits Limits;
     Mail::SendingLimit::Settings Mail;
 };

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     const sigset_t signals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     RaiseDescriptorLimit();
+    // Past a file size limit (ulimit -f) a write fails with EFBIG and the store reports it, as
+    // for a full disk, instead of the whole process being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const auto options = App::ParseOptions({argv + 1, argv + argc});
         if (!options) return 0;

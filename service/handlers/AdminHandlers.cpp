@@ -3,6 +3,8 @@
 #include "leaderboard/records/AdminVerifyGameSessionRequest.h"
 #include "service/handlers/RunRecords.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Orbvale::Service::Handlers {
 
 namespace {
@@ -12,15 +14,21 @@ using Tallyo::DTO::Status;
 
 }  // namespace
 
-AdminHandlers::AdminHandlers(Storage::LeaderboardStore& runs, TopScoreLists& topLists)
-    : store(runs), lists(topLists) {}
+AdminHandlers::AdminHandlers(Storage::LeaderboardStore& runs, TopScoreLists& topLists,
+                             const Clock& time)
+    : store(runs), lists(topLists), clock(time) {}
 
 ResponseEnvelope AdminHandlers::GetUnverifiedSession() const {
     constexpr ResponseType Reply = ResponseType::AdminGameSession;
-    auto run = store.TakeOldestSaved();
-    if (!run) return Refused(Reply, ErrorType::NoSearchResults);
-    Bytes recording = std::move(run->Recording);
-    return Granted(Reply, Payload(ToGameSession(*run, std::move(recording))));
+    Storage::VerificationHandOut handOut =
+        store.LeaseOldestUnverified({clock.Now(), LeaseBase, LeasePerClaimedSecond, MaxHandOuts});
+    for (const Storage::Guid& run : handOut.GivenUp) {
+        spdlog::warn("run {} judged invalid: {} verifiers took it and never answered",
+                     run.ToString(), MaxHandOuts);
+    }
+    if (!handOut.Run) return Refused(Reply, ErrorType::NoSearchResults);
+    Bytes recording = std::move(handOut.Run->Recording);
+    return Granted(Reply, Payload(ToGameSession(*handOut.Run, std::move(recording))));
 }
 
 ResponseEnvelope AdminHandlers::SetGameSessionAsVerified(std::span<const std::uint8_t> data) const {
@@ -29,9 +37,12 @@ ResponseEnvelope AdminHandlers::SetGameSessionAsVerified(std::span<const std::ui
     if (request.Status != Status::Valid && request.Status != Status::Invalid) {
         return Refused(Reply, ErrorType::InvalidRequest);
     }
-    const auto run = store.SetRunStatus(request.GameSessionId, request.Status);
-    if (!run) return Refused(Reply, ErrorType::NoSuchObject);
-    lists.Changed(run->Board);
+    const auto run = store.StoreVerdict(request.GameSessionId, request.Status, clock.Now());
+    if (!run) {
+        const bool exists = store.FindRun(request.GameSessionId, false).has_value();
+        return Refused(Reply, exists ? ErrorType::InvalidRequest : ErrorType::NoSuchObject);
+    }
+    if (run->RunStatus == Storage::LeaderboardStore::ListedStatus) lists.Listed(*run);
     return Granted(Reply);
 }
 

@@ -10,19 +10,12 @@
 #include "toolbox/compression/Compression.h"
 #include "toolbox/crypto/Encryption.h"
 
-#include <algorithm>
-
 namespace Orbvale::Service::Handlers {
 
 namespace {
 
 namespace Tallyo = Com::Quarnel::Tallyo;
 namespace Toolbox = Com::Quarnel::PackrelToolbox;
-
-bool IsListed(Tallyo::DTO::Status status) {
-    return std::ranges::find(Storage::LeaderboardStore::ListedStatuses, status) !=
-           std::end(Storage::LeaderboardStore::ListedStatuses);
-}
 
 }  // namespace
 
@@ -47,7 +40,8 @@ ResponseEnvelope ListHandlers::GetPublicGameSession(const RequestContext& contex
     if (!player) return Refused(Reply, ErrorType::NoUserExist);
     const auto request = ReadPayload<Tallyo::Request::RequestGetPublicGameSession>(data);
     auto run = store.FindRun(request.GameSessionId, true);
-    if (!run || !IsListed(run->RunStatus)) return Refused(Reply, ErrorType::NoSuchObject);
+    if (!run || run->RunStatus != Storage::LeaderboardStore::ListedStatus)
+        return Refused(Reply, ErrorType::NoSuchObject);
 
     const Bytes replay =
         Toolbox::Serialization::Serialize(ReadStoredRun(run->Recording).GetSharedTrackSession());

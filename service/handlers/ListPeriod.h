@@ -7,7 +7,7 @@
 
 namespace Orbvale::Service::Handlers {
 
-// The span of start times a top list covers: all time, or one calendar month in UTC.
+// The runs a top list covers: all time, or those that started in one calendar month in UTC.
 struct ListPeriod {
     std::int16_t Year = 0;
     std::uint8_t Month = 0;
@@ -18,7 +18,8 @@ struct ListPeriod {
     // for any other pair.
     static std::optional<ListPeriod> Requested(std::int16_t year, std::uint8_t month);
 
-    Storage::StartTimeRange StartTimes() const;
+    // The store's key for the list.
+    Storage::ListKey Key() const { return Year * 100 + Month; }
 
     friend bool operator==(const ListPeriod&, const ListPeriod&) = default;
 };

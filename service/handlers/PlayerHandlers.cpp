@@ -81,9 +81,9 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
         throw Overloaded("too many registrations from one address");
     }
     if (!codes.MayMail(email)) throw Overloaded("the sending limit is reached");
-    const VerificationCodes::Issued code = codes.Issue(player.Id);
+    const VerificationCodes::Issued code = codes.Issue(player.Id, player.Email);
     // The store checks both again: another request may have taken them in the meantime.
-    switch (store.AddPlayer(player, nameKey, code.Stored)) {
+    switch (store.AddPlayer(player, nameKey, code.Stored, code.Mail)) {
         case LeaderboardStore::AddPlayerResult::EmailTaken:
             return Refused(Reply, ErrorType::EmailExist);
         case LeaderboardStore::AddPlayerResult::UserNameTaken:
@@ -91,7 +91,7 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
         case LeaderboardStore::AddPlayerResult::Added:
             break;
     }
-    codes.Mail(player.Email, code.Code);
+    codes.Queued(player.Email);
     return Granted(Reply, Payload(Tallyo::MessageData::ResponseCreatedPlayerMessage(player.Id)));
 }
 

@@ -90,19 +90,24 @@ ResponseEnvelope RunHandlers::SaveGameSession(const RequestContext& context,
 
     const auto permission = store.FindSavePermission(request.Permission);
     const auto run = permission ? store.FindRun(permission->RunId, false) : std::nullopt;
-    if (!permission || permission->Used || permission->RunId != uploaded.GameSessionID || !run ||
+    if (!permission || permission->RunId != uploaded.GameSessionID || !run ||
         run->PlayerId != player->Id) {
         return Refused(Reply, ErrorType::InvalidKey);
     }
-    if (uploaded.Score != permission->Score || !ReadUploadedRun(uploaded.Data, permission->Score)) {
-        return Refused(Reply, ErrorType::InvalidRequest);
+    // A used permission is worth checking again only for the same upload sent again after its
+    // reply was lost, which the store tells by its recording.
+    if (uploaded.Score != permission->Score ||
+        (!permission->Used && !ReadUploadedRun(uploaded.Data, permission->Score))) {
+        return Refused(Reply, permission->Used ? ErrorType::InvalidKey : ErrorType::InvalidRequest);
     }
     // The store uses the permission up in the same transaction that saves the run, so of two
-    // uploads racing with one permission only one succeeds.
-    if (!store.SaveRun(permission->Permission, run->Id, clock.Now(), uploaded.Data)) {
+    // uploads racing with one permission only one saves it; the other is told it was saved if
+    // it was the same upload.
+    if (store.SaveRun(permission->Permission, run->Id, clock.Now(), uploaded.Data) ==
+        Storage::LeaderboardStore::SaveResult::Refused) {
         return Refused(Reply, ErrorType::InvalidKey);
     }
-    lists.Changed(run->Board);
+    // The run waits for its verdict now; the lists change only when it is found honest.
     return Granted(Reply);
 }
 

@@ -9,14 +9,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace Orbvale::Service::Handlers {
 
 // The public top lists: each player's best listed run on a board, fastest first. A list is
-// read from the store once and then served from memory until a run on its board is saved or
-// given a verdict, because top lists are asked for far more often than they change.
+// read from the store once and then served from memory until a newly listed run enters its
+// rows, because top lists are asked for far more often than they change.
 class TopScoreLists {
 public:
     static constexpr int MaxRows = 100;
@@ -30,14 +30,23 @@ public:
     // would lie beyond 255.
     std::uint8_t PlaceOf(std::string_view board, ListPeriod period, float score,
                          const Storage::Guid& player);
-    // Forgets the lists of a board whose runs changed.
-    void Changed(std::string_view board);
+    // Forgets the lists of the run's board that the newly listed run enters.
+    void Listed(const Storage::StoredRun& run);
 
 private:
-    using PeriodKey = std::pair<std::int16_t, std::uint8_t>;
+    // Where a run ranks: faster first, then earlier start, then lower id.
+    using Rank = std::tuple<float, Storage::DateTime, Storage::Guid>;
+    struct CachedList {
+        std::shared_ptr<const std::vector<std::uint8_t>> Serialized;
+        // The last row's rank, and whether the list is full: a run ranking after it on a full
+        // list changes nothing.
+        Rank Last;
+        bool Full = false;
+    };
     struct BoardLists {
+        // Counts listed runs, so that a list read while one was listed is not kept.
         std::uint64_t Generation = 0;
-        std::map<PeriodKey, std::shared_ptr<const std::vector<std::uint8_t>>> Lists;
+        std::map<Storage::ListKey, CachedList> Lists;
     };
 
     Storage::LeaderboardStore& store;

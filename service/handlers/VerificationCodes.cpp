@@ -27,40 +27,37 @@ std::string RandomCode() {
 }  // namespace
 
 VerificationCodes::VerificationCodes(Storage::LeaderboardStore& codeStore,
-                                     const Keys::StorageSecret& keys, Mail::Mailer& outgoing,
+                                     const Keys::StorageSecret& keys, Mail::MailSender& outgoing,
                                      Mail::SendingLimit& limit,
                                      const Storage::LeaderboardStore::CodeTryLimits& tries,
                                      const Clock& time)
     : store(codeStore),
       secret(keys),
-      mailer(outgoing),
+      sender(outgoing),
       sendingLimit(limit),
       tryLimits(tries),
       clock(time) {}
 
-VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId) const {
-    Issued issued;
-    issued.Code = RandomCode();
+VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId,
+                                                   const std::string& email) const {
+    const std::string code = RandomCode();
     const DateTime now = clock.Now();
-    issued.Stored = {playerId, secret.DigestCode(playerId.ToByteArray(), issued.Code), now,
-                     now + Validity, 0};
-    return issued;
+    const DateTime expires = now + Validity;
+    return {{playerId, secret.DigestCode(playerId.ToByteArray(), code), now, expires, 0},
+            sender.Seal({email, "Your Orbvale verification code",
+                         "Your Orbvale verification code is " + code +
+                             ".\n\nType it into the game within 30 minutes to sign in. If you "
+                             "did not ask for it, you can ignore this message.\n"},
+                        expires)};
 }
 
 bool VerificationCodes::MayMail(const std::string& email) const {
     return sendingLimit.Allows(email, clock.Now());
 }
 
-void VerificationCodes::Mail(const std::string& email, const std::string& code) const {
+void VerificationCodes::Queued(const std::string& email) const {
     sendingLimit.Count(email, clock.Now());
-    Send(email, code);
-}
-
-void VerificationCodes::Send(const std::string& email, const std::string& code) const {
-    mailer.Send({email, "Your Orbvale verification code",
-                 "Your Orbvale verification code is " + code +
-                     ".\n\nType it into the game within 30 minutes to sign in. If you did not "
-                     "ask for it, you can ignore this message.\n"});
+    sender.Wake();
 }
 
 void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
@@ -69,9 +66,9 @@ void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
         return;
     }
     if (!sendingLimit.TryReserve(player.Email, clock.Now())) return;
-    const Issued issued = Issue(player.Id);
-    store.PutCode(issued.Stored);
-    Send(player.Email, issued.Code);
+    const Issued issued = Issue(player.Id, player.Email);
+    store.PutCode(issued.Stored, issued.Mail);
+    sender.Wake();
 }
 
 bool VerificationCodes::Verify(const Storage::StoredPlayer& player, std::string_view code) const {

@@ -2,7 +2,7 @@
 
 #include "service/handlers/Clock.h"
 #include "service/keys/StorageSecret.h"
-#include "service/mail/Mailer.h"
+#include "service/mail/MailSender.h"
 #include "service/mail/SendingLimit.h"
 #include "service/storage/LeaderboardStore.h"
 
@@ -15,27 +15,29 @@ namespace Orbvale::Service::Handlers {
 // The codes that prove a player owns an e-mail address: 8 digits from a secure source, mailed
 // to the address, valid for 30 minutes, good for one use and for a few tries, with a budget of
 // tries per player across codes. A player has one live code; a new one replaces it, but not
-// the budget. Only a keyed digest of a code is stored. Mail goes out within the sending limit.
+// the budget. Only a keyed digest of a code is stored, and its mail only sealed until it is sent.
+// Mail goes out within the sending limit.
 class VerificationCodes {
 public:
     static constexpr auto Validity = std::chrono::minutes(30);
     static constexpr auto ResendInterval = std::chrono::minutes(1);
 
     VerificationCodes(Storage::LeaderboardStore& store, const Keys::StorageSecret& secret,
-                      Mail::Mailer& mailer, Mail::SendingLimit& sendingLimit,
+                      Mail::MailSender& mailSender, Mail::SendingLimit& sendingLimit,
                       const Storage::LeaderboardStore::CodeTryLimits& tryLimits,
                       const Clock& clock);
 
     struct Issued {
         Storage::StoredCode Stored;
-        std::string Code;
+        // The mail to the player's address that carries the code, for the queue.
+        Storage::QueuedMail Mail;
     };
-    // A new code for the player, not yet stored nor sent.
-    Issued Issue(const Storage::Guid& playerId) const;
+    // A new code for the player, not yet stored nor queued.
+    Issued Issue(const Storage::Guid& playerId, const std::string& email) const;
     // Whether the sending limit lets a code go to the address now.
     bool MayMail(const std::string& email) const;
-    // Mails the code, counting it against the sending limit.
-    void Mail(const std::string& email, const std::string& code) const;
+    // Counts a code queued for the address against the sending limit and sends it.
+    void Queued(const std::string& email) const;
 
     // Stores and mails a new code, unless the live one is younger than ResendInterval or the
     // sending limit allows no mail to the player's address now.
@@ -45,11 +47,9 @@ public:
     bool Verify(const Storage::StoredPlayer& player, std::string_view code) const;
 
 private:
-    void Send(const std::string& email, const std::string& code) const;
-
     Storage::LeaderboardStore& store;
     const Keys::StorageSecret& secret;
-    Mail::Mailer& mailer;
+    Mail::MailSender& sender;
     Mail::SendingLimit& sendingLimit;
     const Storage::LeaderboardStore::CodeTryLimits tryLimits;
     const Clock& clock;

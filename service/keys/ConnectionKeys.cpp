@@ -15,6 +15,7 @@ namespace {
 using Com::Quarnel::PackrelToolbox::Crypto::CryptographicException;
 using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
 using Bytes = std::vector<std::uint8_t>;
+using Storage::DateTime;
 
 constexpr std::size_t PublicBlobSize = 148;
 
@@ -42,8 +43,15 @@ void CheckClientKey(std::span<const std::uint8_t> clientPublicKey) {
 }  // namespace
 
 ConnectionKeys::ConnectionKeys(Storage::LeaderboardStore& owner, const StorageSecret& sealer,
-                               KeyPairPool& pool, std::size_t cachedChannels)
-    : store(owner), secret(sealer), keyPairs(pool), capacity(cachedChannels) {}
+                               KeyPairPool& pool, std::size_t cachedChannels,
+                               Storage::TimeSpan unusedExpiry)
+    : store(owner),
+      secret(sealer),
+      keyPairs(pool),
+      capacity(cachedChannels),
+      expiry(unusedExpiry),
+      touchInterval(std::min<std::chrono::steady_clock::duration>(std::chrono::hours(24),
+                                                                  unusedExpiry / 4)) {}
 
 std::optional<ConnectionKeys::NewConnection> ConnectionKeys::Begin(
     std::span<const std::uint8_t> clientPublicKey, const std::string& ipAddress) {
@@ -71,11 +79,17 @@ void ConnectionKeys::Keep(NewConnection& connection) {
 }
 
 std::shared_ptr<const Channel> ConnectionKeys::Find(std::int32_t connectionId) {
+    const auto now = std::chrono::steady_clock::now();
     {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         if (const auto cached = channels.find(connectionId); cached != channels.end()) {
             useOrder.splice(useOrder.end(), useOrder, cached->second.Use);
-            return cached->second.Keys;
+            std::shared_ptr<const Channel> keys = cached->second.Keys;
+            const bool touch = now - cached->second.Touched >= touchInterval;
+            if (touch) cached->second.Touched = now;
+            lock.unlock();
+            if (touch) store.TouchConnection(connectionId, DateTime::UtcNow());
+            return keys;
         }
     }
     const std::optional<Storage::StoredConnection> stored = store.FindConnection(connectionId);
@@ -85,8 +99,30 @@ std::shared_ptr<const Channel> ConnectionKeys::Find(std::int32_t connectionId) {
         std::make_shared<const Channel>(std::span<const std::uint8_t>(serverKeys),
                                         std::span<const std::uint8_t>(stored->ClientPublicKey));
     OPENSSL_cleanse(serverKeys.data(), serverKeys.size());
+    store.TouchConnection(connectionId, DateTime::UtcNow());
     Remember(connectionId, channel);
     return channel;
+}
+
+std::size_t ConnectionKeys::RemoveUnused() {
+    // Small batches, each its own short transaction.
+    constexpr int Batch = 1000;
+    const DateTime cutoff = DateTime::UtcNow() - expiry;
+    std::size_t removed = 0;
+    for (;;) {
+        const std::vector<std::int32_t> ids = store.RemoveConnectionsUnusedSince(cutoff, Batch);
+        {
+            const std::lock_guard lock(mutex);
+            for (const std::int32_t id : ids) {
+                if (const auto cached = channels.find(id); cached != channels.end()) {
+                    useOrder.erase(cached->second.Use);
+                    channels.erase(cached);
+                }
+            }
+        }
+        removed += ids.size();
+        if (ids.size() < static_cast<std::size_t>(Batch)) return removed;
+    }
 }
 
 void ConnectionKeys::Remember(std::int32_t connectionId, std::shared_ptr<const Channel> channel) {
@@ -97,7 +133,8 @@ void ConnectionKeys::Remember(std::int32_t connectionId, std::shared_ptr<const C
         useOrder.pop_front();
     }
     useOrder.push_back(connectionId);
-    channels.emplace(connectionId, Cached{std::move(channel), std::prev(useOrder.end())});
+    channels.emplace(connectionId, Cached{std::move(channel), std::prev(useOrder.end()),
+                                          std::chrono::steady_clock::now()});
 }
 
 }  // namespace Orbvale::Service::Keys

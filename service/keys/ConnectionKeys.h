@@ -5,6 +5,7 @@
 #include "service/storage/LeaderboardStore.h"
 #include "toolbox/rsa/RsaCommunication.h"
 
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -22,11 +23,12 @@ using Channel = Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
 // The RSA channel of every connection: the service's own key pair for it and the client's
 // public key. Connections are stored (the private key sealed), so they outlive a restart of the
 // service; the channels in use are kept ready in memory, because loading a key costs more than
-// the request it serves.
+// the request it serves. A connection unused for the expiry is removed by RemoveUnused; one in
+// use has its last use stored now and then (a few times within an expiry, at least daily).
 class ConnectionKeys {
 public:
     ConnectionKeys(Storage::LeaderboardStore& store, const StorageSecret& secret,
-                   KeyPairPool& keyPairs, std::size_t cachedChannels);
+                   KeyPairPool& keyPairs, std::size_t cachedChannels, Storage::TimeSpan expiry);
 
     // A handshake's channel, ready to seal the reply, and the connection it stands for.
     struct NewConnection {
@@ -47,6 +49,8 @@ public:
     void Keep(NewConnection& connection);
     // Nothing for an id that no connection has.
     std::shared_ptr<const Channel> Find(std::int32_t connectionId);
+    // Removes the connections unused for the expiry, from the store and from memory; how many.
+    std::size_t RemoveUnused();
 
 private:
     void Remember(std::int32_t connectionId, std::shared_ptr<const Channel> channel);
@@ -55,6 +59,8 @@ private:
     const StorageSecret& secret;
     KeyPairPool& keyPairs;
     const std::size_t capacity;
+    const Storage::TimeSpan expiry;
+    const std::chrono::steady_clock::duration touchInterval;
 
     // Least recently used first.
     std::mutex mutex;
@@ -62,6 +68,8 @@ private:
     struct Cached {
         std::shared_ptr<const Channel> Keys;
         std::list<std::int32_t>::iterator Use;
+        // When its last use was last stored.
+        std::chrono::steady_clock::time_point Touched;
     };
     std::unordered_map<std::int32_t, Cached> channels;
 };

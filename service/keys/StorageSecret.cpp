@@ -43,6 +43,15 @@ CipherContext NewContext() {
     return context;
 }
 
+// Makes a new name in the folder survive a crash.
+void SyncFolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
 }  // namespace
 
 StorageSecret::StorageSecret(std::span<const std::uint8_t, Size> secret)
@@ -50,28 +59,58 @@ StorageSecret::StorageSecret(std::span<const std::uint8_t, Size> secret)
       codeKey(Hmac(secret, AsBytes("orbvale-service code"))) {}
 
 StorageSecret StorageSecret::LoadOrCreate(const std::filesystem::path& file) {
+    if (std::optional<StorageSecret> stored = Load(file)) return *stored;
     std::array<std::uint8_t, Size> secret{};
-    if (std::ifstream in{file, std::ios::binary}) {
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        if (bytes.size() != Size) {
-            throw std::runtime_error(file.string() + " does not hold a 32-byte secret");
-        }
-        std::copy(bytes.begin(), bytes.end(), secret.begin());
-        return StorageSecret(secret);
-    }
     if (RAND_bytes(secret.data(), static_cast<int>(secret.size())) != 1) {
         throw std::runtime_error("No secure random source for the storage secret");
     }
-    // O_EXCL: two services starting on one folder must not each write their own secret.
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    // Written whole to a file of this process's own and synced before it takes the secret's
+    // name, so that a crash leaves either no secret or the whole one. link() rather than
+    // rename(): of two services starting on one folder, the first secret stays and the second
+    // service takes it.
+    std::string writtenName = file.filename().string();
+    writtenName += '.';
+    writtenName += std::to_string(::getpid());
+    writtenName += ".new";
+    const std::filesystem::path written = file.parent_path() / writtenName;
+    const int descriptor = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (descriptor < 0) {
-        throw std::system_error(errno, std::generic_category(), "Cannot create " + file.string());
+        throw std::system_error(errno, std::generic_category(),
+                                "Cannot create " + written.string());
     }
-    const bool written =
+    const bool whole =
         ::write(descriptor, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) &&
         ::fsync(descriptor) == 0;
     ::close(descriptor);
-    if (!written) throw std::runtime_error("Cannot write " + file.string());
+    const bool named = whole && ::link(written.c_str(), file.c_str()) == 0;
+    const int error = errno;
+    ::unlink(written.c_str());
+    if (!whole) throw std::runtime_error("Cannot write " + written.string());
+    if (!named) {
+        if (error == EEXIST) {
+            if (std::optional<StorageSecret> theirs = Load(file)) return *theirs;
+        }
+        throw std::system_error(error, std::generic_category(), "Cannot create " + file.string());
+    }
+    SyncFolderOf(file);
+    return StorageSecret(secret);
+}
+
+std::optional<StorageSecret> StorageSecret::Load(const std::filesystem::path& file) {
+    std::ifstream in{file, std::ios::binary};
+    if (!in) {
+        if (!std::filesystem::exists(file)) return std::nullopt;
+        throw std::runtime_error("Cannot read " + file.string());
+    }
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != Size) {
+        throw std::runtime_error(
+            file.string() + " is damaged: it holds " + std::to_string(bytes.size()) +
+            " bytes, not a 32-byte secret. Put back a copy of it, or remove it to start with a "
+            "new secret: players then make new connections and ask for new verification codes");
+    }
+    std::array<std::uint8_t, Size> secret{};
+    std::copy(bytes.begin(), bytes.end(), secret.begin());
     return StorageSecret(secret);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,8 @@ public:
     explicit StorageSecret(std::span<const std::uint8_t, Size> secret);
 
     // Reads the secret from file, or creates the file (readable by its owner only) with a new
-    // random secret when there is none. Throws std::runtime_error for a file of the wrong size.
+    // random secret when there is none. Throws std::runtime_error, naming the file, for a file
+    // of the wrong size or one that cannot be read or written.
     static StorageSecret LoadOrCreate(const std::filesystem::path& file);
 
     // AES-256-GCM: a random 12-byte nonce, the ciphertext and the 16-byte tag.
@@ -32,6 +34,9 @@ public:
     Digest DigestCode(std::span<const std::uint8_t> owner, std::string_view code) const;
 
 private:
+    // Nothing when there is no file.
+    static std::optional<StorageSecret> Load(const std::filesystem::path& file);
+
     std::array<std::uint8_t, Size> sealKey{};
     std::array<std::uint8_t, Size> codeKey{};
 };

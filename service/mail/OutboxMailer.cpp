@@ -15,12 +15,13 @@ namespace Orbvale::Service::Mail {
 namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
 
 OutboxMailer::OutboxMailer(std::filesystem::path outbox, std::string sender)
-    : folder(std::move(outbox)), from(std::move(sender)) {
-    std::filesystem::create_directories(folder);
-}
+    : folder(std::move(outbox)), from(std::move(sender)) {}
 
 void OutboxMailer::Send(const MailMessage& message) {
     const std::string text = MessageText(from, message);
+    // Made on first use, so that an outbox not there yet holds back mail, not the service.
+    std::error_code notMade;
+    std::filesystem::create_directories(folder, notMade);
     // Time first, so that a listing in name order is the order of sending.
     const std::string name =
         std::to_string(ps::DateTime::UtcNow().Ticks()) + "-" + ps::Guid::NewGuid().ToString();

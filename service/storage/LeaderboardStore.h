@@ -20,8 +20,8 @@ using Com::Quarnel::PackrelToolbox::Serialization::TimeSpan;
 // of threads at once.
 class LeaderboardStore {
 public:
-    // A run counts in the lists once it is uploaded, until a verdict marks it invalid.
-    static constexpr Status ListedStatuses[] = {Status::Saved, Status::Verifying, Status::Valid};
+    // A run is listed, and counts for places, only once a verifier has found it honest.
+    static constexpr Status ListedStatus = Status::Valid;
 
     enum class AddPlayerResult { Added, EmailTaken, UserNameTaken };
 
@@ -38,23 +38,28 @@ public:
     // False, storing nothing, when the id is already taken.
     virtual bool AddConnection(const StoredConnection& connection) = 0;
     virtual std::optional<StoredConnection> FindConnection(std::int32_t id) = 0;
+    // Notes that the connection was used at now.
+    virtual void TouchConnection(std::int32_t id, DateTime now) = 0;
+    // Removes up to limit connections last used before cutoff; their ids.
+    virtual std::vector<std::int32_t> RemoveConnectionsUnusedSince(DateTime cutoff, int limit) = 0;
 
     virtual std::optional<StoredPlayer> FindPlayer(const Guid& id) = 0;
     virtual std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) = 0;
     // By the folded form of a user name that makes look-alike names one (see the handlers).
     virtual std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) = 0;
     // The player, unique by address and by the folded name nameKey, together with its first
-    // verification code.
+    // verification code and the mail that carries it.
     virtual AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
-                                      const StoredCode& code) = 0;
+                                      const StoredCode& code, const QueuedMail& mail) = 0;
     // Players stored before names were kept by their folded key: ids and user names.
     virtual std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() = 0;
     // False, storing nothing, when another player holds the key already.
     virtual bool AddNameKey(const Guid& playerId, std::string_view nameKey) = 0;
 
     virtual std::optional<StoredCode> FindCode(const Guid& playerId) = 0;
-    // Replaces the player's live code; the player's budget of tries carries over.
-    virtual void PutCode(const StoredCode& code) = 0;
+    // Replaces the player's live code, and queues the mail that carries it; the player's budget
+    // of tries carries over.
+    virtual void PutCode(const StoredCode& code, const QueuedMail& mail) = 0;
     // Counts a try of the player's live code and compares it, as one step: a try beyond the
     // code's limit or the player's budget, or on an expired code, is Refused uncompared. The
     // right code is used up and marks its player verified and used now.
@@ -68,24 +73,39 @@ public:
     // Replaces every unused permission of the same run.
     virtual void GrantSavePermission(const StoredPermission& permission) = 0;
     virtual std::optional<StoredPermission> FindSavePermission(const Guid& permission) = 0;
-    // Uses the permission and stores the run as Saved with its end time and recording. False,
-    // changing nothing, when the permission was used already.
-    virtual bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                         std::span<const std::uint8_t> recording) = 0;
+    enum class SaveResult { Saved, SavedBefore, Refused };
+    // Uses the permission and stores the run as Saved with its end time and recording.
+    // SavedBefore, changing nothing, when this permission saved this run with this very
+    // recording already (an upload sent again after its reply was lost); Refused, changing
+    // nothing, for a permission used in any other way or not this run's.
+    virtual SaveResult SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                               std::span<const std::uint8_t> recording) = 0;
 
-    // The best listed run of each player on the board within the range, fastest first (earlier
-    // start, then id, breaking ties), at most limit rows.
-    virtual std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range,
-                                        int limit) = 0;
-    // How many players other than exceptPlayer have a listed run faster than score.
-    virtual std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range,
-                                            float score, const Guid& exceptPlayer) = 0;
+    // The best listed run of each player on the board's list, fastest first (earlier start, then
+    // id, breaking ties), at most limit rows.
+    virtual std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) = 0;
+    // How many players other than exceptPlayer have a listed run on the list faster than score,
+    // counted up to atMost.
+    virtual std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                            const Guid& exceptPlayer, std::int64_t atMost) = 0;
 
-    // The oldest Saved run with its recording, now marked Verifying; nothing when none waits.
-    virtual std::optional<StoredRun> TakeOldestSaved() = 0;
-    // Sets the status of an uploaded run; the run as it now stands, or nothing when there is no
-    // uploaded run with that id.
-    virtual std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) = 0;
+    // Mail waiting to go out whose next try is due at now, longest waiting first.
+    virtual std::vector<QueuedMail> DueMail(DateTime now, int limit) = 0;
+    virtual void MarkMailSent(std::int64_t id, DateTime now) = 0;
+    // Counts a failed try; the next one is due at nextTry.
+    virtual void PostponeMail(std::int64_t id, DateTime nextTry) = 0;
+    virtual void DropMail(std::int64_t id) = 0;
+
+    // Hands out the run that has waited longest for a verdict (by upload time), with its
+    // recording, marked Verifying and leased on the terms: a Saved run, or a Verifying run whose
+    // lease ended at terms.Now. A run whose lease ended after terms.MaxHandOuts
+    // hand-outs without a verdict is judged Invalid instead.
+    virtual VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) = 0;
+    // Stores the verdict (Valid or Invalid) on a run whose lease has not ended at now, and ends
+    // the lease; the run as it now stands. Nothing, changing nothing, when the run is not leased
+    // then: unknown, not uploaded, judged already or its lease over.
+    virtual std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict,
+                                                  DateTime now) = 0;
 };
 
 }  // namespace Orbvale::Service::Storage

@@ -1,11 +1,16 @@
 #include "service/storage/SqliteStore.h"
 
+#include "service/storage/SqliteMailQueue.h"
 #include "service/storage/SqliteSchema.h"
 #include "service/storage/SqliteSignIn.h"
 #include "service/storage/SqliteTransaction.h"
 #include "service/storage/StorageError.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace Orbvale::Service::Storage {
 
@@ -21,12 +26,11 @@ void BindTime(const Statement& statement, int index, DateTime time) {
     statement->Bind(index, time.Ticks());
 }
 
-// The listed statuses fill three consecutive parameters from first on.
-void BindListedStatuses(const Statement& statement, int first) {
-    for (const Status status : LeaderboardStore::ListedStatuses) {
-        statement->Bind(first++, static_cast<std::int64_t>(status));
-    }
+void BindStatus(const Statement& statement, int index, Status status) {
+    statement->Bind(index, static_cast<std::int64_t>(status));
 }
+
+constexpr std::int64_t TicksPerSecond = 10'000'000;
 
 Guid ReadGuid(const Statement& statement, int column) {
     const Bytes bytes = statement->Blob(column);
@@ -83,16 +87,42 @@ bool IsTaken(SqliteConnection& connection, const char* sql, std::string_view val
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(file) {
+namespace {
+
+// SQLite opens a file it may not write read-only, or fails later naming no file; after a
+// read-only spell it may even have made its shared-memory file read-only. Each file the store
+// uses is checked first, so the error names the one to mend.
+const std::filesystem::path& Writable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::vector<std::filesystem::path> used{folder, file};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        used.push_back(file.string() + suffix);
+    }
+    for (const std::filesystem::path& each : used) {
+        if (::access(each.c_str(), F_OK) == 0 && ::access(each.c_str(), W_OK) != 0) {
+            throw StorageError("The store cannot write " + each.string() + ": " +
+                               std::strerror(errno) +
+                               "; give the service's user write access to it");
+        }
+    }
+    return file;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(Writable(file)) {
     PrepareSchema(*pool.Acquire());
     PrepareSignInTables(*pool.Acquire());
 }
 
+// The insert is synced like every commit: the game does not open a new connection when the
+// service no longer knows its own (it goes on being refused until it is restarted), so a
+// connection id must last as surely as the reply that hands it out.
 bool SqliteStore::AddConnection(const StoredConnection& connection) {
     const auto database = pool.Acquire();
     const Statement insert = database->Statement(
         "INSERT OR IGNORE INTO connections (id, client_public_key, sealed_server_keys, "
-        "ip_address, created) VALUES (?1, ?2, ?3, ?4, ?5)");
+        "ip_address, created, last_use) VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
     insert->Bind(1, static_cast<std::int64_t>(connection.Id))
         .Bind(2, std::span<const std::uint8_t>(connection.ClientPublicKey))
         .Bind(3, std::span<const std::uint8_t>(connection.SealedServerKeys))
@@ -109,6 +139,27 @@ std::optional<StoredConnection> SqliteStore::FindConnection(std::int32_t id) {
     query->Bind(1, static_cast<std::int64_t>(id));
     if (!query->Step()) return std::nullopt;
     return StoredConnection{id, query->Blob(0), query->Blob(1), query->Text(2), ReadTime(query, 3)};
+}
+
+void SqliteStore::TouchConnection(std::int32_t id, DateTime now) {
+    const auto database = pool.Acquire();
+    const Statement update =
+        database->Statement("UPDATE connections SET last_use = ?2 WHERE id = ?1 AND last_use < ?2");
+    update->Bind(1, std::int64_t{id});
+    BindTime(update, 2, now);
+    update->Execute();
+}
+
+std::vector<std::int32_t> SqliteStore::RemoveConnectionsUnusedSince(DateTime cutoff, int limit) {
+    const auto database = pool.Acquire();
+    const Statement remove = database->Statement(
+        "DELETE FROM connections WHERE id IN (SELECT id FROM connections WHERE last_use < ?1 "
+        "LIMIT ?2) RETURNING id");
+    BindTime(remove, 1, cutoff);
+    remove->Bind(2, std::int64_t{limit});
+    std::vector<std::int32_t> removed;
+    while (remove->Step()) removed.push_back(static_cast<std::int32_t>(remove->Int(0)));
+    return removed;
 }
 
 std::optional<StoredPlayer> SqliteStore::FindPlayer(const Guid& id) {
@@ -136,7 +187,8 @@ std::optional<StoredPlayer> SqliteStore::FindPlayerByNameKey(std::string_view na
 
 LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& player,
                                                          std::string_view nameKey,
-                                                         const StoredCode& code) {
+                                                         const StoredCode& code,
+                                                         const QueuedMail& mail) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     if (IsTaken(*database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
@@ -174,6 +226,7 @@ LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& pla
         insert->Bind(5, std::int64_t{code.WrongTries});
         insert->Execute();
     }
+    QueueMail(*database, mail);
     transaction.Commit();
     return AddPlayerResult::Added;
 }
@@ -204,17 +257,38 @@ std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {
     return code;
 }
 
-void SqliteStore::PutCode(const StoredCode& code) {
+void SqliteStore::PutCode(const StoredCode& code, const QueuedMail& mail) {
     const auto database = pool.Acquire();
-    const Statement upsert = database->Statement(
-        "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
-        "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
-    BindGuid(upsert, 1, code.PlayerId);
-    upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
-    BindTime(upsert, 3, code.IssuedAt);
-    BindTime(upsert, 4, code.ExpiresAt);
-    upsert->Bind(5, std::int64_t{code.WrongTries});
-    upsert->Execute();
+    SqliteTransaction transaction(*database);
+    {
+        const Statement upsert = database->Statement(
+            "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
+            "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
+        BindGuid(upsert, 1, code.PlayerId);
+        upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
+        BindTime(upsert, 3, code.IssuedAt);
+        BindTime(upsert, 4, code.ExpiresAt);
+        upsert->Bind(5, std::int64_t{code.WrongTries});
+        upsert->Execute();
+    }
+    QueueMail(*database, mail);
+    transaction.Commit();
+}
+
+std::vector<QueuedMail> SqliteStore::DueMail(DateTime now, int limit) {
+    return Storage::DueMail(*pool.Acquire(), now, limit);
+}
+
+void SqliteStore::MarkMailSent(std::int64_t id, DateTime now) {
+    Storage::MarkMailSent(*pool.Acquire(), id, now);
+}
+
+void SqliteStore::PostponeMail(std::int64_t id, DateTime nextTry) {
+    Storage::PostponeMail(*pool.Acquire(), id, nextTry);
+}
+
+void SqliteStore::DropMail(std::int64_t id) {
+    Storage::DropMail(*pool.Acquire(), id);
 }
 
 LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
@@ -308,8 +382,9 @@ std::optional<StoredPermission> SqliteStore::FindSavePermission(const Guid& perm
                             query->Int(2) != 0};
 }
 
-bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                          std::span<const std::uint8_t> recording) {
+LeaderboardStore::SaveResult SqliteStore::SaveRun(const Guid& permission, const Guid& runId,
+                                                  DateTime endTime,
+                                                  std::span<const std::uint8_t> recording) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     {
@@ -318,7 +393,17 @@ bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime en
             "WHERE permission = ?1 AND run_id = ?2 AND used = 0");
         BindGuid(use, 1, permission);
         BindGuid(use, 2, runId);
-        if (use->Execute() != 1) return false;
+        if (use->Execute() != 1) {
+            const Statement same = database->Statement(
+                "SELECT 1 FROM save_permissions JOIN runs ON runs.id = save_permissions.run_id "
+                "WHERE permission = ?1 AND run_id = ?2 AND used = 1 AND status <> ?3 "
+                "AND recording = ?4");
+            BindGuid(same, 1, permission);
+            BindGuid(same, 2, runId);
+            BindStatus(same, 3, Status::New);
+            same->Bind(4, recording);
+            return same->Step() ? SaveResult::SavedBefore : SaveResult::Refused;
+        }
     }
     {
         const Statement save = database->Statement(
@@ -330,27 +415,19 @@ bool SqliteStore::SaveRun(const Guid& permission, const Guid& runId, DateTime en
         save->Bind(3, static_cast<std::int64_t>(Status::Saved));
         BindTime(save, 4, endTime);
         save->Bind(5, recording).Bind(6, static_cast<std::int64_t>(Status::New));
-        if (save->Execute() != 1) return false;
+        if (save->Execute() != 1) return SaveResult::Refused;
     }
     transaction.Commit();
-    return true;
+    return SaveResult::Saved;
 }
 
-std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange range, int limit) {
+std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, ListKey list, int limit) {
     const auto database = pool.Acquire();
     const Statement query = database->Statement(
-        "SELECT best.id, players.user_name, best.score, best.start_time FROM ("
-        "  SELECT id, player_id, score, start_time, ROW_NUMBER() OVER ("
-        "    PARTITION BY player_id ORDER BY score, start_time, id) AS rank"
-        "  FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4)"
-        "    AND start_time >= ?5 AND start_time < ?6"
-        ") AS best JOIN players ON players.id = best.player_id "
-        "WHERE best.rank = 1 ORDER BY best.score, best.start_time, best.id LIMIT ?7");
-    query->Bind(1, board);
-    BindListedStatuses(query, 2);
-    BindTime(query, 5, range.From);
-    BindTime(query, 6, range.To);
-    query->Bind(7, std::int64_t{limit});
+        "SELECT best.run_id, players.user_name, best.score, best.start_time FROM best_runs AS best "
+        "JOIN players ON players.id = best.player_id WHERE best.board = ?1 AND best.list = ?2 "
+        "ORDER BY best.score, best.start_time, best.run_id LIMIT ?3");
+    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, std::int64_t{limit});
     std::vector<TopRun> rows;
     while (query->Step()) {
         rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
@@ -359,52 +436,91 @@ std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, StartTimeRange 
     return rows;
 }
 
-std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, StartTimeRange range,
-                                             float score, const Guid& exceptPlayer) {
+std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                             const Guid& exceptPlayer, std::int64_t atMost) {
     const auto database = pool.Acquire();
     const Statement query = database->Statement(
-        "SELECT COUNT(DISTINCT player_id) FROM runs WHERE board = ?1 AND status IN (?2, ?3, ?4) "
-        "AND start_time >= ?5 AND start_time < ?6 AND score < ?7 AND player_id <> ?8");
-    query->Bind(1, board);
-    BindListedStatuses(query, 2);
-    BindTime(query, 5, range.From);
-    BindTime(query, 6, range.To);
-    query->Bind(7, static_cast<double>(score));
-    BindGuid(query, 8, exceptPlayer);
+        "SELECT COUNT(*) FROM (SELECT 1 FROM best_runs WHERE board = ?1 AND list = ?2 "
+        "AND score < ?3 AND player_id <> ?4 LIMIT ?5)");
+    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, static_cast<double>(score));
+    BindGuid(query, 4, exceptPlayer);
+    query->Bind(5, atMost);
     return query->Step() ? query->Int(0) : 0;
 }
 
-std::optional<StoredRun> SqliteStore::TakeOldestSaved() {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    std::optional<StoredRun> run;
+namespace {
+
+// Runs waiting for a verdict are Saved (2) or Verifying (3); the literal statuses let SQLite
+// walk the queue's partial index in order.
+constexpr const char* AwaitingVerdict = "status IN (2, 3) ";
+static_assert(static_cast<int>(Status::Saved) == 2 && static_cast<int>(Status::Verifying) == 3);
+
+// Judges Invalid every run whose lease ended after its last allowed hand-out: each verifier it
+// was given died or hung on it.
+std::vector<Guid> GiveUpUnanswered(SqliteConnection& database, const LeaseTerms& terms) {
+    std::vector<Guid> givenUp;
     {
-        const Statement query = database->Statement(
-            std::string(RunColumns) + "WHERE status = ?1 ORDER BY start_time, id LIMIT 1");
-        query->Bind(1, static_cast<std::int64_t>(Status::Saved));
-        if (!query->Step()) return std::nullopt;
-        run = ReadRun(query, true);
+        const Statement query = database.Statement(
+            "SELECT id FROM runs WHERE status = ?1 AND COALESCE(lease_end, 0) <= ?2 "
+            "AND hand_outs >= ?3");
+        BindStatus(query, 1, Status::Verifying);
+        BindTime(query, 2, terms.Now);
+        query->Bind(3, std::int64_t{terms.MaxHandOuts});
+        while (query->Step()) givenUp.push_back(ReadGuid(query, 0));
     }
-    {
-        const Statement update = database->Statement("UPDATE runs SET status = ?2 WHERE id = ?1");
-        BindGuid(update, 1, run->Id);
-        update->Bind(2, static_cast<std::int64_t>(Status::Verifying));
+    for (const Guid& id : givenUp) {
+        const Statement update =
+            database.Statement("UPDATE runs SET status = ?2, lease_end = NULL WHERE id = ?1");
+        BindGuid(update, 1, id);
+        BindStatus(update, 2, Status::Invalid);
         update->Execute();
     }
-    transaction.Commit();
-    run->RunStatus = Status::Verifying;
-    return run;
+    return givenUp;
 }
 
-std::optional<StoredRun> SqliteStore::SetRunStatus(const Guid& runId, Status status) {
+}  // namespace
+
+VerificationHandOut SqliteStore::LeaseOldestUnverified(const LeaseTerms& terms) {
+    const auto database = pool.Acquire();
+    SqliteTransaction transaction(*database);
+    VerificationHandOut handOut;
+    handOut.GivenUp = GiveUpUnanswered(*database, terms);
+    {
+        const Statement query = database->Statement(
+            std::string(RunColumns) + "WHERE " + AwaitingVerdict +
+            "AND (status = ?1 OR COALESCE(lease_end, 0) <= ?2) ORDER BY end_time, id LIMIT 1");
+        BindStatus(query, 1, Status::Saved);
+        BindTime(query, 2, terms.Now);
+        if (query->Step()) handOut.Run = ReadRun(query, true);
+    }
+    if (handOut.Run) {
+        // Scores are finite and positive: the service grants no upload for any other.
+        const Statement update = database->Statement(
+            "UPDATE runs SET status = ?2, hand_outs = hand_outs + 1, "
+            "lease_end = ?3 + CAST(score * ?4 AS INTEGER) WHERE id = ?1");
+        BindGuid(update, 1, handOut.Run->Id);
+        BindStatus(update, 2, Status::Verifying);
+        update->Bind(3, (terms.Now + terms.Base).Ticks())
+            .Bind(4, terms.PerClaimedSecond * static_cast<double>(TicksPerSecond));
+        update->Execute();
+        handOut.Run->RunStatus = Status::Verifying;
+    }
+    transaction.Commit();
+    return handOut;
+}
+
+std::optional<StoredRun> SqliteStore::StoreVerdict(const Guid& runId, Status verdict,
+                                                   DateTime now) {
     const auto database = pool.Acquire();
     SqliteTransaction transaction(*database);
     {
-        // Only uploaded runs take a verdict: a run still waiting for its upload has none.
         const Statement update = database->Statement(
-            "UPDATE runs SET status = ?2 WHERE id = ?1 AND recording IS NOT NULL");
+            "UPDATE runs SET status = ?2, lease_end = NULL "
+            "WHERE id = ?1 AND status = ?3 AND lease_end > ?4");
         BindGuid(update, 1, runId);
-        update->Bind(2, static_cast<std::int64_t>(status));
+        BindStatus(update, 2, verdict);
+        BindStatus(update, 3, Status::Verifying);
+        BindTime(update, 4, now);
         if (update->Execute() != 1) return std::nullopt;
     }
     std::optional<StoredRun> run = FindRunById(*database, runId, false);

@@ -15,17 +15,19 @@ public:
 
     bool AddConnection(const StoredConnection& connection) override;
     std::optional<StoredConnection> FindConnection(std::int32_t id) override;
+    void TouchConnection(std::int32_t id, DateTime now) override;
+    std::vector<std::int32_t> RemoveConnectionsUnusedSince(DateTime cutoff, int limit) override;
 
     std::optional<StoredPlayer> FindPlayer(const Guid& id) override;
     std::optional<StoredPlayer> FindPlayerByEmail(std::string_view email) override;
     std::optional<StoredPlayer> FindPlayerByNameKey(std::string_view nameKey) override;
     AddPlayerResult AddPlayer(const StoredPlayer& player, std::string_view nameKey,
-                              const StoredCode& code) override;
+                              const StoredCode& code, const QueuedMail& mail) override;
     std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey() override;
     bool AddNameKey(const Guid& playerId, std::string_view nameKey) override;
 
     std::optional<StoredCode> FindCode(const Guid& playerId) override;
-    void PutCode(const StoredCode& code) override;
+    void PutCode(const StoredCode& code, const QueuedMail& mail) override;
     CodeTry TryCode(const Guid& playerId, const StoredCode::Digest& offered, DateTime now,
                     const CodeTryLimits& limits) override;
 
@@ -34,15 +36,20 @@ public:
 
     void GrantSavePermission(const StoredPermission& permission) override;
     std::optional<StoredPermission> FindSavePermission(const Guid& permission) override;
-    bool SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
-                 std::span<const std::uint8_t> recording) override;
+    SaveResult SaveRun(const Guid& permission, const Guid& runId, DateTime endTime,
+                       std::span<const std::uint8_t> recording) override;
 
-    std::vector<TopRun> TopRuns(std::string_view board, StartTimeRange range, int limit) override;
-    std::int64_t CountPlayersFaster(std::string_view board, StartTimeRange range, float score,
-                                    const Guid& exceptPlayer) override;
+    std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) override;
+    std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
+                                    const Guid& exceptPlayer, std::int64_t atMost) override;
 
-    std::optional<StoredRun> TakeOldestSaved() override;
-    std::optional<StoredRun> SetRunStatus(const Guid& runId, Status status) override;
+    std::vector<QueuedMail> DueMail(DateTime now, int limit) override;
+    void MarkMailSent(std::int64_t id, DateTime now) override;
+    void PostponeMail(std::int64_t id, DateTime nextTry) override;
+    void DropMail(std::int64_t id) override;
+
+    VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) override;
+    std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;
 
 private:
     SqlitePool pool;

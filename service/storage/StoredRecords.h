@@ -16,6 +16,7 @@ namespace Orbvale::Service::Storage {
 
 using Com::Quarnel::PackrelToolbox::Serialization::DateTime;
 using Com::Quarnel::PackrelToolbox::Serialization::Guid;
+using Com::Quarnel::PackrelToolbox::Serialization::TimeSpan;
 using Com::Quarnel::Tallyo::DTO::Status;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -65,6 +66,16 @@ struct StoredRun {
     Bytes Recording;
 };
 
+// A message waiting to go out, sealed under the storage secret: it carries a verification code.
+struct QueuedMail {
+    std::int64_t Id = 0;
+    Bytes Sealed;
+    DateTime Queued;
+    // Past this the message is of no use (its code has expired) and is not sent.
+    DateTime Expires;
+    std::int32_t Tries = 0;
+};
+
 // A single-use permission to upload one run with the score that was checked.
 struct StoredPermission {
     Guid Permission;
@@ -81,10 +92,25 @@ struct TopRun {
     DateTime StartTime;
 };
 
-// Runs whose start time lies in [From, To).
-struct StartTimeRange {
-    DateTime From;
-    DateTime To;
+// How the verification queue hands a run out: leased for Base plus PerClaimedSecond of the
+// run's claimed time, at most MaxHandOuts times.
+struct LeaseTerms {
+    DateTime Now;
+    TimeSpan Base{};
+    double PerClaimedSecond = 0;
+    std::int32_t MaxHandOuts = 0;
 };
+
+struct VerificationHandOut {
+    // The run to check, with its recording; nothing when no run waits.
+    std::optional<StoredRun> Run;
+    // Runs judged Invalid on the way because no verifier they were handed to ever answered.
+    std::vector<Guid> GivenUp;
+};
+
+// Which of a board's top lists: AllTimeList, or year * 100 + month (202403) for the runs that
+// started in that UTC month.
+using ListKey = std::int32_t;
+inline constexpr ListKey AllTimeList = 0;
 
 }  // namespace Orbvale::Service::Storage

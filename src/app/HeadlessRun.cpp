@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/AdminVerifier.h"
 #include "app/GameSetup.h"
 #include "app/RunInput.h"
 #include "app/ScriptedInput.h"
@@ -55,6 +56,13 @@ void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options) {
                  "leaderboard refuses a score shorter than the time the run took)");
     app.add_option("--timeout", options.timeoutSeconds, "Game seconds before a run times out")
         ->check(CLI::Range(1.0, 86400.0));
+    auto* adminVerify = app.add_flag("--admin-verify", options.adminVerify,
+                                     "Verify uploaded runs for the service at --service-url");
+    app.add_option("--admin-keys", options.adminKeys,
+                   "The administrator's key file (the service's DATA/admin/verifier.keys)")
+        ->needs(adminVerify);
+    app.add_flag("--once", options.once, "Verify one run, deliver its verdict and exit")
+        ->needs(adminVerify);
 }
 
 namespace {
@@ -239,6 +247,7 @@ int Play(const HeadlessOptions& options) {
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
+    if (options.adminVerify) return RunAdminVerifier(options);
     if ((options.tiltFile || options.keyFile) &&
         options.frameTime != Engine::Time::FixedStepSeconds) {
         spdlog::error("scripted input needs one fixed step per frame (--frame-time {})",

@@ -29,6 +29,10 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
     std::optional<std::filesystem::path> verifyFile;
+    // The verifier: check uploaded runs for the service with the administrator's key file.
+    bool adminVerify = false;
+    std::optional<std::filesystem::path> adminKeys;
+    bool once = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     // Each frame waits for its frame time to pass on the wall clock, as a played run does.
@@ -37,8 +41,9 @@ struct HeadlessOptions {
     std::vector<ScriptedAction> actions;
 };
 
-// Adds --controls, --keys, --record, --replay, --verify, --real-time and --timeout (the tilt file
-// and the frame time are shared with the window's options).
+// Adds --controls, --keys, --record, --replay, --verify, --real-time, --timeout, --admin-verify,
+// --admin-keys and --once (the tilt file and the frame time are shared with the window's
+// options).
 void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
 
 // Plays the level from set-up until it finishes, fails or times out, and prints one JSON line
@@ -47,6 +52,7 @@ void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
 // without a level the scene ends a second after the last action, or after the frames asked.
 // Returns the process exit code: 0 for a run that ended (whatever its result), 1 for input
 // that could not be used or a scripted action that failed, 3 for a verification that failed.
+// With adminVerify it runs the verifier instead (see RunAdminVerifier).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace Orbvale

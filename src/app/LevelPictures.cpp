@@ -3,8 +3,10 @@
 #include "app/GameSetup.h"
 #include "data/Levels.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/MeshFilter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/window/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
@@ -25,8 +27,9 @@ namespace Orbvale {
 
 namespace {
 
-constexpr int PictureWidth = 256;
-constexpr int PictureHeight = 144;
+// Large enough to stay sharp where a picture is shown big (the house advert).
+constexpr int PictureWidth = 512;
+constexpr int PictureHeight = 288;
 constexpr int AtlasColumns = 4;
 constexpr const char* PictureCameraName = "PictureCamera";
 // Room around the course, as a share of the distance that just fits it.
@@ -37,12 +40,18 @@ struct Bounds {
     Engine::Vector3 max{std::numeric_limits<float>::lowest()};
 };
 
-// Every vertex the frame draws, in world space.
-std::vector<Engine::Vector3> WorldPoints(const Engine::RenderFrame& frame) {
+// Every vertex of what the ball can roll on or hit, in world space: the meshes of solid
+// colliders. Scenery round the course (the ground, the sky) does not widen the picture.
+std::vector<Engine::Vector3> CoursePoints(const Engine::Scene& scene) {
     std::vector<Engine::Vector3> points;
-    for (const Engine::MeshDraw& draw : frame.meshes)
-        for (const Engine::Vector3& local : draw.mesh.positions)
-            points.emplace_back(draw.localToWorld * glm::vec4(local, 1));
+    for (const Engine::Collider* collider : scene.FindObjectsOfType<Engine::Collider>()) {
+        if (collider->IsTrigger() || !collider->IsActiveAndEnabled()) continue;
+        const auto* filter = collider->GetComponent<Engine::MeshFilter>();
+        if (!filter || !filter->GetMesh()) continue;
+        const glm::mat4 localToWorld = collider->GetTransform().GetLocalToWorldMatrix();
+        for (const Engine::Vector3& local : filter->GetMesh()->positions)
+            points.emplace_back(localToWorld * glm::vec4(local, 1));
+    }
     return points;
 }
 
@@ -55,15 +64,13 @@ Bounds BoundsOf(const std::vector<Engine::Vector3>& points) {
     return bounds;
 }
 
-// Seen from the side of its longer horizontal extent, a little along it and from above, a
-// course runs across the wide picture from left to right and shows its turns and drops.
+// Seen from high above, tipped a little across the course so that its drops and ramps show,
+// with its longer horizontal extent running across the wide picture: each course's own shape.
 Engine::Vector3 OverviewDirection(const Bounds& bounds) {
     const Engine::Vector3 size = bounds.max - bounds.min;
-    const bool runsAlongZ = size.z >= size.x;
     const Engine::Vector3 across =
-        runsAlongZ ? Engine::Vector3(-1, 0, 0) : Engine::Vector3(0, 0, 1);
-    const Engine::Vector3 along = runsAlongZ ? Engine::Vector3(0, 0, 1) : Engine::Vector3(1, 0, 0);
-    return glm::normalize(across * 0.5f + along + Engine::Vector3(0, -0.6f, 0));
+        size.z >= size.x ? Engine::Vector3(-1, 0, 0) : Engine::Vector3(0, 0, 1);
+    return glm::normalize(across * 0.35f + Engine::Vector3(0, -1, 0));
 }
 
 // A camera looking at the middle of the course, just far enough back that every vertex lies
@@ -91,7 +98,8 @@ Engine::ViewSetup FramePoints(const std::vector<Engine::Vector3>& points, Engine
     view.cameraToWorld = glm::mat4(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0),
                                    glm::vec4(centre - forward * distance, 1));
     view.nearClipPlane = std::max(0.3f, (distance - depth) * 0.5f);
-    view.farClipPlane = distance + depth * 2.0f + 10.0f;
+    // Far enough for the ground under the course.
+    view.farClipPlane = distance + depth * 2.0f + 200.0f;
     return view;
 }
 
@@ -109,8 +117,8 @@ Engine::RenderFrame LevelOverview(const Engine::Scene& scene) {
         }
         return frame;
     }
-    const std::vector<Engine::Vector3> points = WorldPoints(frame);
-    if (points.empty()) throw std::runtime_error("it has no meshes to frame");
+    const std::vector<Engine::Vector3> points = CoursePoints(scene);
+    if (points.empty()) throw std::runtime_error("it has no course to frame");
     frame.view = FramePoints(points, frame.view);
     frame.sky.fogStart = std::max(frame.sky.fogStart, frame.view.farClipPlane);
     frame.sky.fogEnd = std::max(frame.sky.fogEnd, frame.view.farClipPlane * 2.0f);

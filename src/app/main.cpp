@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
 
     if (pictureFolder)
         return Orbvale::RenderLevelPictures({*pictureFolder, options.dataDir, options.contentDir});
-    if (options.scene.empty()) return app.exit(CLI::RequiredError("--scene"));
+    if (options.scene.empty() && !(headless && options.adminVerify))
+        return app.exit(CLI::RequiredError("--scene"));
     if (!viewOnline.empty())
         Orbvale::WatchListedRun(
             options.scene, Com::Quarnel::PackrelToolbox::Serialization::Guid::Parse(viewOnline));

@@ -18,7 +18,9 @@ namespace Orbvale {
 
 // The position check of an uploaded run: feeds the full recording's input back one frame per
 // fixed step, as the replay scheme does, and compares where the ball is in each step with where
-// the recording says it was.
+// the recording says it was. The check ends the replay (as a fall would) at the first step off
+// the recorded path, and one step after the recording's last frame if the ball has not
+// finished by then: nothing after either could make the run honest.
 class AdminVerifyControls : public ControlsBase {
 public:
     // World units a replayed position may lie from the recorded one.
@@ -39,6 +41,10 @@ public:
     std::optional<std::int32_t> GetFirstDeviatingFrame() const { return firstDeviatingFrame; }
     // The largest distance between replayed and recorded positions so far.
     float GetMaxDeviation() const { return maxDeviation; }
+    // The replay went on past the recording's end without finishing.
+    bool HasOverrun() const { return overrun; }
+    // Steps the recording holds; 0 before the run starts.
+    std::int32_t GetRecordedFrames() const;
     // Every recorded step was replayed and none deviated.
     bool IsVerified() const;
 
@@ -47,6 +53,7 @@ private:
     std::shared_ptr<const Com::Quarnel::SharedData::TrackSession> trackSession;
     std::optional<std::int32_t> firstDeviatingFrame;
     float maxDeviation = 0.0f;
+    bool overrun = false;
 };
 
 }  // namespace Orbvale

@@ -219,10 +219,13 @@ void BallController::OnCollisionExit(const Engine::Collision&) {
 }
 
 void BallController::SpawnSpark(Engine::Vector3 point, float speed) {
-    if (!sparkTemplate) return;
+    if (!sparkTemplate || *sparksAlive >= MaxSparksAlive) return;
     Engine::GameObject& spark =
         GetScene().Instantiate(sparkTemplate, point, Engine::IdentityRotation);
-    if (auto* controller = spark.GetComponent<SparkController>()) controller->SetSize(speed);
+    if (auto* controller = spark.GetComponent<SparkController>()) {
+        controller->SetSize(speed);
+        controller->CountIn(sparksAlive);
+    }
 }
 
 }  // namespace Orbvale

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 class ComponentRegistry;
@@ -32,6 +33,9 @@ public:
     static constexpr float NoiseStopDistanceFromContact = 0.75f;  // ground ray length
     // The ball's spin limit; the engine's default would stop it rolling fast.
     static constexpr float MaxAngularVelocityRadiansPerSecond = 1000.0f;
+    // Sparks of this ball alive at once: braking makes one every step, and without a bound
+    // their glow piles up into a blot larger than the ball.
+    static constexpr int MaxSparksAlive = 10;
 
     // Set in the ball's template.
     Engine::Prefab sparkTemplate;
@@ -102,6 +106,8 @@ private:
     Engine::Routine StartRollingAfterDelay();
 
     float airTime = 0.0f;
+    // Shared with the sparks, which leave the count when they go, whichever goes first.
+    std::shared_ptr<int> sparksAlive = std::make_shared<int>(0);
     FollowBall* followBall = nullptr;
     GameRun* run = nullptr;
     Engine::RoutineHandle startRolling;

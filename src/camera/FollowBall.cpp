@@ -88,7 +88,8 @@ void FollowBall::FollowStep(float deltaTime) {
         return;
     }
     if (!Cam->GetParent()) ReattachCamera();
-    if (Ball->InGoal()) TurnOffClippingCamera();
+    // The guard stays on in the finish area: the pivot turns there to look back at the ball,
+    // which swings the camera into the goal's walls and gates.
     MovePivot(deltaTime);
     TurnPivot(deltaTime);
     m_CurrentTurnAmount = SmoothDamp(m_CurrentTurnAmount, 1.0f, m_TurnSpeedVelocityChange,

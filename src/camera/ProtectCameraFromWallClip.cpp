@@ -37,12 +37,24 @@ void ProtectCameraFromWallClip::Start() {
 
 void ProtectCameraFromWallClip::FixedUpdate() {
     if (!IsEnabled || !m_Cam) return;
-    const float targetDistance = TargetDistance();
+    const float deltaTime = GetTime().GetFixedDeltaTime();
+    const float targetLift = TargetLift();
+    m_CurrentLift =
+        std::clamp(SmoothDamp(m_CurrentLift, targetLift, m_LiftVelocity,
+                              m_CurrentLift > targetLift ? clipMoveTime : returnTime, deltaTime),
+                   0.0f, 1.0f);
+    const Engine::Vector3 root = GetTransform().GetPosition();
+    const Engine::Vector3 start = root + (m_Pivot->GetPosition() - root) * m_CurrentLift;
+
+    const float targetDistance = TargetDistance(start);
     const float smoothTime = m_CurrentDist > targetDistance ? clipMoveTime : returnTime;
-    m_CurrentDist = SmoothDamp(m_CurrentDist, targetDistance, m_MoveVelocity, smoothTime,
-                               GetTime().GetFixedDeltaTime());
+    m_CurrentDist =
+        SmoothDamp(m_CurrentDist, targetDistance, m_MoveVelocity, smoothTime, deltaTime);
     m_CurrentDist = std::clamp(m_CurrentDist, closestDistance, m_OriginalDist);
-    m_Cam->SetLocalPosition({0.0f, 0.0f, -m_CurrentDist});
+    // With the pivot clear, the camera sits on the pivot's axis exactly as placed.
+    const Engine::Vector3 startLocal =
+        m_CurrentLift < 1.0f ? m_Pivot->InverseTransformPoint(start) : Engine::Vector3(0.0f);
+    m_Cam->SetLocalPosition(startLocal + Engine::Vector3(0.0f, 0.0f, -m_CurrentDist));
 }
 
 bool ProtectCameraFromWallClip::Ignores(const Engine::Collider& collider) const {
@@ -51,12 +63,27 @@ bool ProtectCameraFromWallClip::Ignores(const Engine::Collider& collider) const 
     return body && body->GetGameObject().CompareTag(dontClipTag);
 }
 
-// A sphere swept back from just in front of the pivot finds scenery between pivot and camera;
-// when the sphere already overlaps something where it starts, a ray from a little further
-// forward is used instead, since a sweep misses what it starts inside.
-float ProtectCameraFromWallClip::TargetDistance() {
+// A sphere swept from the rig's root, which sits on the ball, up to the pivot.
+float ProtectCameraFromWallClip::TargetLift() const {
+    const Engine::Vector3 root = GetTransform().GetPosition();
+    const Engine::Vector3 toPivot = m_Pivot->GetPosition() - root;
+    const float length = glm::length(toPivot);
+    if (!(length > sphereCastRadius)) return 1.0f;
+    const Engine::Vector3 direction = toPivot / length;
+    for (const Engine::RaycastHit& hit :
+         Engine::Physics::SphereCastAll(GetScene(), root, sphereCastRadius, direction, length)) {
+        if (Ignores(*hit.collider)) continue;
+        return std::clamp(hit.distance / length, 0.0f, 1.0f);
+    }
+    return 1.0f;
+}
+
+// A sphere swept back from just in front of the start finds scenery between it and the
+// camera; when the sphere already overlaps something where it starts, a ray from a little
+// further forward is used instead, since a sweep misses what it starts inside.
+float ProtectCameraFromWallClip::TargetDistance(Engine::Vector3 start) {
     const Engine::Vector3 forward = m_Pivot->GetForward();
-    Engine::Vector3 origin = m_Pivot->GetPosition() + forward * sphereCastRadius;
+    Engine::Vector3 origin = start + forward * sphereCastRadius;
     const Engine::Vector3 direction = -forward;
 
     const auto overlaps = Engine::Physics::OverlapSphere(GetScene(), origin, sphereCastRadius);
@@ -67,10 +94,10 @@ float ProtectCameraFromWallClip::TargetDistance() {
     if (startsInside) {
         origin += forward * sphereCastRadius;
         hits = Engine::Physics::RaycastAll(GetScene(), origin, direction,
-                                           m_OriginalDist - sphereCastRadius);
+                                           m_OriginalDist + sphereCastRadius);
     } else {
         hits = Engine::Physics::SphereCastAll(GetScene(), origin, sphereCastRadius, direction,
-                                              m_OriginalDist + sphereCastRadius);
+                                              m_OriginalDist + 2.0f * sphereCastRadius);
     }
 
     protecting = false;
@@ -78,9 +105,14 @@ float ProtectCameraFromWallClip::TargetDistance() {
     for (const Engine::RaycastHit& hit : hits) {
         if (Ignores(*hit.collider)) continue;
         protecting = true;
-        return -m_Pivot->InverseTransformPoint(hit.point).z;
+        return ClearDistance(start, hit.point);
     }
     return m_OriginalDist;
+}
+
+float ProtectCameraFromWallClip::ClearDistance(Engine::Vector3 start, Engine::Vector3 point) const {
+    const float behind = glm::dot(start - point, m_Pivot->GetForward());
+    return std::max(behind - sphereCastRadius, 0.0f);
 }
 
 }  // namespace Orbvale

@@ -21,9 +21,12 @@ inline constexpr const char* CreatePlayer = "CreatePlayer";
 // Shown instead of any screen that finds the leaderboard speaking another protocol version.
 inline constexpr const char* WrongVersion = "WrongVersion";
 
-inline constexpr std::array<std::string_view, 11> Loaded = {
+// The empty scene the verifier waits in between the runs it replays.
+inline constexpr const char* AdminLoop = "AdminLoop";
+
+inline constexpr std::array<std::string_view, 12> Loaded = {
     Start,           Main, PlayLevels,   LocalViewLevels, SelectHighScoreLevel, Settings,
-    MessageToSignUp, Ad,   DisplayScore, CreatePlayer,    WrongVersion,
+    MessageToSignUp, Ad,   DisplayScore, CreatePlayer,    WrongVersion,         AdminLoop,
 };
 
 }  // namespace Orbvale::SceneNames

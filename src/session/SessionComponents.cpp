@@ -1,6 +1,5 @@
 #include "session/SessionComponents.h"
 
-#include "session/AdminLoop.h"
 #include "session/EdgeGameOver.h"
 #include "session/FinishLineTrigger.h"
 #include "session/GameStartManager.h"
@@ -13,7 +12,6 @@ void RegisterSessionComponents(Engine::ComponentRegistry& registry) {
     FinishLineTrigger::Register(registry);
     EdgeGameOver::Register(registry);
     GameStartManager::Register(registry);
-    AdminLoop::Register(registry);
 }
 
 }  // namespace Orbvale

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "leaderboard/controller/NetworkController.h"
 #include "run/SceneNames.h"
@@ -70,10 +71,16 @@ void SessionManager::Awake() {
     input->SetBall(ball);
 
     levelData = Levels::Instance().GetLevelInfoData(scene.GetName());
-    if (levelData && AdController::ShowAd(levelData)) {
+    // The administrator's replays never make way for an advert.
+    if (levelData && SharedGameData::Instance().Mode != GameMode::AdminVerifyStage &&
+        AdController::ShowAd(levelData)) {
         setUpStopped = true;
         return;
     }
+    // The run's first fixed step is the physics world's first, in a played run and in every
+    // replay alike: what the countdown or a tutorial would otherwise let settle, fall asleep
+    // or roll away depends on how long they last and on the frame time.
+    Engine::PhysicsWorld::Of(scene).SetHeld(true);
     Localization::LoadLanguage();
     State = GameState::PreStart;
     CurrentPlayer::GetPlayerInfo();
@@ -292,6 +299,7 @@ void SessionManager::StartGame() {
     if (!StartSessionClock()) return;
     input->OnGameOn();
     State = GameState::GameOn;
+    Engine::PhysicsWorld::Of(GetScene()).SetHeld(false);
     session->OnGameOn();
     ui->FadeTextOut(1.0f, ui->GetLevelNameText(), 3.0f);
 }

@@ -6,6 +6,7 @@
 #include "run/ShowMessageDisplayArgs.h"
 #include "session/SessionManager.h"
 #include "session/TrackData.h"
+#include "ui/Localization.h"
 #include "ui/UIController.h"
 
 #include <utility>
@@ -19,13 +20,21 @@ SessionViewStage::SessionViewStage(SessionManager& manager, LocalPlayerInput* in
 
 void SessionViewStage::LevelFinish(BallController& finishedBall,
                                    const Com::Quarnel::Tallyo::DTO::GameSession&) {
-    GameRun::State = GameState::GameFinish;
+    EndReplay(finishedBall, GameState::GameFinish, "Goal!");
+}
+
+void SessionViewStage::LevelFail() {
+    EndReplay(ball, GameState::GameFail, Localization::GetText("Replay failed"));
+}
+
+void SessionViewStage::EndReplay(BallController& endedBall, GameState end, std::string message) {
+    GameRun::State = end;
     // A replay keeps the ball's sounds: only its motion ends.
-    Engine::Rigidbody& body = finishedBall.GetBody();
+    Engine::Rigidbody& body = endedBall.GetBody();
     body.SetCollisionDetectionMode(Engine::CollisionDetectionMode::Discrete);
     body.SetKinematic(true);
     ShowMessageDisplayArgs args;
-    args.Message = "Goal!";
+    args.Message = std::move(message);
     args.Panel = SharedGameData::Instance().Mode == GameMode::ViewOnlineStage ? Panel::Records
                                                                               : Panel::ReturnToMenu;
     args.Timer = 1;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "run/GameState.h"
 #include "run/records/SharedTrackSession.h"
 #include "session/SessionBase.h"
+
+#include <string>
 
 namespace Orbvale {
 
@@ -13,8 +16,9 @@ public:
 
     void LevelFinish(BallController& ball,
                      const Com::Quarnel::Tallyo::DTO::GameSession& session) override;
-    // A replayed ball that leaves the course ends nothing.
-    void LevelFail() override {}
+    // A replayed ball that leaves the course ends the replay as failed: the recorded run did not
+    // go that way, and there is nothing left worth watching.
+    void LevelFail() override;
     Com::Quarnel::Tallyo::Bytes GetTrackData() const override;
 
     const Com::Quarnel::SharedData::SharedTrackSession& GetSharedTrackSession() const {
@@ -22,6 +26,9 @@ public:
     }
 
 private:
+    // Stops the ball where it is and leaves for the list the replay came from.
+    void EndReplay(BallController& ball, GameState end, std::string message);
+
     Com::Quarnel::SharedData::SharedTrackSession sharedTrackSession;
 };
 

@@ -23,11 +23,25 @@ void HouseAdvert::Register(Engine::ComponentRegistry& registry) {
 }
 
 void HouseAdvert::Show(HouseAdvertService& service) {
-    const auto& levels = Levels::Instance().LevelItems();
-    if (!levels.empty()) ShowLevel(nextLevel++ % levels.size());
+    if (const std::optional<std::size_t> index = NextLevelToShow()) {
+        ShowLevel(*index);
+        nextLevel = *index + 1;
+    }
     shownSince = GetTime().GetTime();
     showing = true;
     StartRoutine(Run(service));
+}
+
+// From where the last advert left off, the first level the player has not finished: a level
+// already behind them tells them nothing new. Once every level is finished, all take turns.
+std::optional<std::size_t> HouseAdvert::NextLevelToShow() {
+    const auto& levels = Levels::Instance().LevelItems();
+    if (levels.empty()) return std::nullopt;
+    for (std::size_t step = 0; step < levels.size(); ++step) {
+        const std::size_t index = (nextLevel + step) % levels.size();
+        if (!Levels::LoadRecordTime(levels[index]->SceneName)) return index;
+    }
+    return nextLevel % levels.size();
 }
 
 void HouseAdvert::ShowLevel(std::size_t index) {

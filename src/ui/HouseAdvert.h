@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -16,7 +17,7 @@ namespace Orbvale {
 class HouseAdvertService;
 
 // One house advert on screen: a level of the game with its picture and name, and the seconds
-// left, each advert the next level of the catalogue.
+// left, each advert the next level of the catalogue that the player has not finished yet.
 class HouseAdvert : public Engine::Component {
 public:
     Engine::Text* levelName = nullptr;
@@ -37,6 +38,7 @@ public:
 
 private:
     Engine::Routine Run(HouseAdvertService& service);
+    std::optional<std::size_t> NextLevelToShow();
     void ShowLevel(std::size_t index);
 
     static inline std::size_t nextLevel = 0;

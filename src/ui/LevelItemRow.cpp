@@ -4,8 +4,6 @@
 #include "engine/ui/Text.h"
 #include "ui/Localization.h"
 
-#include <fmt/format.h>
-
 namespace Orbvale {
 
 void LevelItemRow::SetLevelNumber(std::int32_t value) {
@@ -35,7 +33,7 @@ void LevelItemRow::SetLevelSprite(const std::string& atlas, const std::string& s
 }
 
 std::string LevelItemRow::FormatRecord(float seconds) {
-    return fmt::format("{:.2f}", seconds);
+    return Localization::FormatDecimal(seconds, 2);
 }
 
 }  // namespace Orbvale

@@ -4,8 +4,10 @@
 #include "engine/platform/Device.h"
 #include "ui/LanguageTable.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -38,6 +40,16 @@ void Localization::LoadLanguage() {
 std::string Localization::GetText(std::string_view key) {
     LoadLanguage();
     return Keys()->Find(key).value_or(MissingText);
+}
+
+std::string Localization::FormatDecimal(double value, int decimals) {
+    LoadLanguage();
+    std::string text = fmt::format("{:.{}f}", value, std::max(decimals, 0));
+    if (const std::optional<std::string> separator = Keys()->Find("Decimal Separator")) {
+        if (const std::size_t point = text.find('.'); point != std::string::npos)
+            text.replace(point, 1, *separator);
+    }
+    return text;
 }
 
 }  // namespace Orbvale

@@ -21,6 +21,11 @@ public:
     // The text for key with "^" turned into line breaks; loads the table first when needed.
     // MissingText when the table or the key is missing.
     static std::string GetText(std::string_view key);
+
+    // A number with a fixed count of decimals as the language writes it ("12,50" in German):
+    // the table's "Decimal Separator" text stands for the point, which stays when the table has
+    // none. For what the game shows only; stored values and the wire keep the point.
+    static std::string FormatDecimal(double value, int decimals);
 };
 
 }  // namespace Orbvale

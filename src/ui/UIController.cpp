@@ -84,6 +84,7 @@ void UIController::Register(Engine::ComponentRegistry& registry) {
         .Field("rewardPlaceAllTime", &UIController::rewardPlaceAllTime)
         .Field("rewardPoundMonth", &UIController::rewardPoundMonth)
         .Field("rewardPoundAllTime", &UIController::rewardPoundAllTime)
+        .Field("inRunControls", &UIController::inRunControls)
         .Method("RetryNetwork", &UIController::RetryNetwork)
         .Method("PlayOffline", &UIController::PlayOffline)
         .Method("OnPlayCount", &UIController::OnPlayCount)
@@ -91,16 +92,16 @@ void UIController::Register(Engine::ComponentRegistry& registry) {
 }
 
 std::string UIController::FormatTime(float seconds) {
-    return fmt::format("{:.2f}", seconds);
+    return Localization::FormatDecimal(seconds, 2);
 }
 
 std::string UIController::FormatSpeed(float unitsPerSecond) {
-    return fmt::format("{:.1f}", unitsPerSecond);
+    return Localization::FormatDecimal(unitsPerSecond, 1);
 }
 
 void UIController::Awake() {
     run = GetScene().FindObjectOfType<GameRun>();
-    SetTextOf(timerText, "0.00");
+    SetTextOf(timerText, FormatTime(0.0f));
     SetShown(offlinePanel, false);
 }
 
@@ -111,8 +112,8 @@ void UIController::FixedUpdate() {
 }
 
 void UIController::SetLevelName(std::int32_t level, const std::string& name) {
-    SetTextOf(levelNameText,
-              fmt::format("Level: {0}{1}{2}", level, "\n", Localization::GetText(name)));
+    SetTextOf(levelNameText, fmt::format("{0}: {1}{2}{3}", Localization::GetText("Level"), level,
+                                         "\n", Localization::GetText(name)));
     FadeTextIn(LevelNameFadeTime, levelNameText);
 }
 
@@ -240,8 +241,9 @@ void UIController::PlayGoalSound() {
     Play(winner);
 }
 
+// The hint comes as its English text, which is also its key in the language tables.
 void UIController::SetSmallFontMessage(const std::string& message) {
-    SetTextOf(smallFontMessage, message);
+    SetTextOf(smallFontMessage, Localization::GetText(message));
 }
 
 void UIController::ClearSmallFontMessage() {
@@ -289,6 +291,8 @@ void UIController::ShowSuccessPanel(float gameTime) {
     // The goal's messages would show through the panel.
     ClearMessage();
     ClearSmallFontMessage();
+    // The run is over: its controls would only sit on top of the panel.
+    for (Engine::GameObject* control : inRunControls) SetShown(control, false);
     SetShown(successPanel, true);
     if (const auto& level = run ? run->GetLevelData() : nullptr) {
         SetTextOf(successPanelLevelNumber, fmt::format("#{}", level->LevelNumber));

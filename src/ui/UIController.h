@@ -71,6 +71,9 @@ public:
     Engine::Text* rewardPlaceAllTime = nullptr;
     Engine::Text* rewardPoundMonth = nullptr;
     Engine::Text* rewardPoundAllTime = nullptr;
+    // What the player uses during the run (pause button, steering and brake controls), hidden
+    // when the success panel shows.
+    std::vector<Engine::GameObject*> inRunControls;
 
     // The leaderboard's answer whether this run may be saved, with the places it reached; set
     // by the online flow when it arrives.

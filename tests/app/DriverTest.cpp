@@ -104,6 +104,21 @@ TEST_F(DriverTest, ATamperedRecordingFailsVerificationAtTheStepItWasChanged) {
     EXPECT_GT(verdict["firstDeviatingStep"].get<int>(), 200);
 }
 
+TEST_F(DriverTest, AReplayWhoseBallFallsEndsThereAsAFailedReplay) {
+    // Level 2 cannot be finished without the brake: left alone, the ball falls.
+    options.scene = "Level2";
+    options.recordFile = folder / "fall.bin";
+    const nlohmann::json played = Run(0);
+    ASSERT_EQ(played["result"], "fail");
+
+    options.recordFile.reset();
+    options.replayFile = folder / "fall.bin";
+    options.frameTime = 1.0 / 30.0;
+    const nlohmann::json replayed = Run(0);
+    EXPECT_EQ(replayed["result"], "fail");
+    EXPECT_EQ(replayed["gameTime"], played["gameTime"]);
+}
+
 TEST_F(DriverTest, UnusableInputIsRefusedWithoutARun) {
     std::ofstream(folder / "bad.tilt") << "0.1 0\n0.2 maybe\n";
     std::ofstream(folder / "bad.bin") << "not a recording";
@@ -139,29 +154,33 @@ std::vector<std::string> ShippedLevels() {
 
 class ShippedLevelTest : public DriverTest, public ::testing::WithParamInterface<std::string> {};
 
-// Each level's stored run finishes in a good run's time, and its recording replays (at another
-// frame rate) and verifies along the same path.
+// Each level's stored run finishes in a good run's time, and its recording replays and verifies
+// along the same path at every frame time a device may run at.
 TEST_P(ShippedLevelTest, StoredRunFinishesAndReplaysAlongTheSamePath) {
     options.scene = GetParam();
     options.timeoutSeconds = 200;
     options.tiltFile = std::filesystem::path(ORBVALE_RUNS_DIR) / (GetParam() + ".tilt");
     options.recordFile = folder / "run.bin";
     const nlohmann::json played = Run(0);
-    EXPECT_EQ(played["result"], "finish");
+    ASSERT_EQ(played["result"], "finish");
     EXPECT_GE(played["gameTime"].get<float>(), 30.0f);
     EXPECT_LE(played["gameTime"].get<float>(), 120.0f);
 
     options.tiltFile.reset();
     options.recordFile.reset();
-    options.replayFile = folder / "run.bin";
-    options.frameTime = 1.0 / 60.0;
-    const nlohmann::json replayed = Run(0);
-    EXPECT_EQ(replayed["result"], "finish");
-    EXPECT_LT(replayed["maxDeviation"].get<float>(), 0.01f);
+    for (const double frameTime : {1.0 / 144.0, 1.0 / 60.0, 0.02, 1.0 / 30.0, 1.0 / 20.0}) {
+        options.frameTime = frameTime;
+        options.verifyFile.reset();
+        options.replayFile = folder / "run.bin";
+        const nlohmann::json replayed = Run(0);
+        EXPECT_EQ(replayed["result"], "finish") << "frame time " << frameTime;
+        EXPECT_LT(replayed["maxDeviation"].get<float>(), 0.01f) << "frame time " << frameTime;
+        EXPECT_EQ(replayed["gameTime"], played["gameTime"]) << "frame time " << frameTime;
 
-    options.replayFile.reset();
-    options.verifyFile = folder / "run.bin";
-    EXPECT_TRUE(Run(0)["verified"].get<bool>());
+        options.replayFile.reset();
+        options.verifyFile = folder / "run.bin";
+        EXPECT_TRUE(Run(0)["verified"].get<bool>()) << "frame time " << frameTime;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevelTest, ::testing::ValuesIn(ShippedLevels()),

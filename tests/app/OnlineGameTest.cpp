@@ -1,8 +1,9 @@
 // The whole online game as a player goes through it, the game started as its own process and
 // driven through its screens by scripted input, against the real leaderboard service on
 // 127.0.0.1: sign up (the code read from the outbox between two runs), a second device signing
-// in, a run played online and uploaded with its places, the run on the top lists, and watching
-// it, as well as a run another client of the protocol uploaded.
+// in, a run played online and uploaded with its places, the run on the top lists once the
+// service's verifier has judged it, and watching it, as well as a run another client of the
+// protocol uploaded.
 #include "ServiceFixture.h"
 #include "engine/support/TemporaryFolder.h"
 
@@ -74,6 +75,7 @@ protected:
     OnlineGame()
         : service(
               [](Orbvale::Service::App::ServiceOptions& options) {
+                  RunningService::OwnVerifiers(options);
                   options.Levels = std::filesystem::path(ORBVALE_CONTENT_DIR) / "Text" / "levels";
               },
               &clock) {}
@@ -180,9 +182,11 @@ TEST_F(OnlineGame, SignUpPlayUploadListAndWatch) {
     const std::string runId = played.line["gameSessionId"];
     const float score = played.line["gameTime"];
 
-    // Another client of the protocol sees the run on both lists.
+    // Another client of the protocol sees the run on both lists, once the service's verifier
+    // has listed it.
     Device viewer(service);
     const Guid viewerId = viewer.Register(service, "Viewer").PlayerID;
+    ASSERT_EQ(viewer.AwaitListed(viewerId, Guid::Parse(runId)).size(), 1u);
     const DateTime now = clock.Now();
     for (const auto& [month, year] :
          {std::pair<int, int>{0, 0}, std::pair<int, int>{now.Month(), now.Year()}}) {
@@ -242,6 +246,7 @@ TEST_F(OnlineGame, WatchesARunThatAnotherClientUploaded) {
         other.Api().RequestSendGameSession(*session, driver, *granted->SavePermission());
     });
     ASSERT_TRUE(saved && saved->Success());
+    ASSERT_EQ(other.AwaitListed(driver, session->GameSessionID).size(), 1u);
 
     const std::filesystem::path phone = NewDevice("phone");
     SignUp(phone, "eve@example.org", "Eve");

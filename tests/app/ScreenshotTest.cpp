@@ -33,6 +33,14 @@ struct Probe {
     int b = 0;
 };
 
+// Where the ball must show: a disc of the picture that its shell and band cover, seen neither
+// hidden behind something nor drowned in white (the glow of sparks piled up over it).
+struct BallArea {
+    int x = 0;
+    int y = 0;
+    int radius = 0;
+};
+
 struct Screen {
     const char* name;
     std::vector<std::string> arguments;
@@ -42,6 +50,7 @@ struct Screen {
     int width = 1280;
     int height = 720;
     std::optional<Probe> probe;
+    std::optional<BallArea> ball;
 };
 
 struct Size {
@@ -50,8 +59,22 @@ struct Size {
 };
 
 Screen Make(const char* name, std::vector<std::string> arguments, const char* tiltRun = nullptr,
-            Size size = {1280, 720}, std::optional<Probe> probe = std::nullopt) {
-    return {name, std::move(arguments), tiltRun, size.width, size.height, probe};
+            Size size = {1280, 720}, std::optional<Probe> probe = std::nullopt,
+            std::optional<BallArea> ball = std::nullopt) {
+    return {name, std::move(arguments), tiltRun, size.width, size.height, probe, ball};
+}
+
+// The ball's own colours: its off-white shell, lit or in shade, and its orange band.
+bool IsShell(int r, int g, int b) {
+    return r > 150 && g > 150 && b > 140 && std::abs(r - g) < 30;
+}
+
+bool IsBand(int r, int g, int b) {
+    return r > 170 && g > 60 && g < 170 && b < 100;
+}
+
+bool IsGlareWhite(int r, int g, int b) {
+    return r >= 253 && g >= 253 && b >= 253;
 }
 
 void PrintTo(const Screen& screen, std::ostream* out) {
@@ -62,7 +85,10 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 // starts; the run reaches the finish area 31 s later, the ball stays its three seconds there,
 // and the success panel follows the goal message after another three. The pause menu is opened
 // mid-run, by a tap on the HUD's pause button and by Escape (its shortcut), and photographed
-// 20 frames later; the probe is a pixel of its orange Resume button, beside the label.
+// 20 frames later; the probe is a pixel of its orange Resume button, beside the label. Level1
+// is 15 s into its tube at frame 1250, the camera inside the tube behind the ball. Level8's run
+// brakes hard into its finish area; its success panel shows at frame 3317, the camera looking
+// down on the ball, which sits in the middle of the screen beside the panel.
 std::vector<Screen> Screens() {
     constexpr Probe ResumeButton{490, 290, 255, 140, 41};
     constexpr Probe ResumeButtonUpright{160, 425, 255, 140, 41};
@@ -78,6 +104,10 @@ std::vector<Screen> Screens() {
              {"--scene", "Level1", "--frames", "720", "--press-key", "Escape@700", "--window-size",
               "540x960"},
              "Level1.tilt", {540, 960}, ResumeButtonUpright),
+        Make("InsideATube", {"--scene", "Level1", "--frames", "1250"}, "Level1.tilt", {1280, 720},
+             std::nullopt, BallArea{640, 555, 30}),
+        Make("SuccessPanelAfterBraking", {"--scene", "Level8", "--frames", "3317"}, "Level8.tilt",
+             {1280, 720}, std::nullopt, BallArea{640, 362, 26}),
         Make("LevelListUpright",
              {"--scene", "PlayLevels", "--frames", "90", "--window-size", "1080x1920"}, nullptr,
              {1080, 1920}),
@@ -155,6 +185,29 @@ TEST_P(ScreenshotTest, IsARealPicture) {
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(seen[channel], wanted[channel], 40)
                 << "pixel " << probe->x << ", " << probe->y << " channel " << channel;
+    }
+
+    if (const std::optional<BallArea>& ball = GetParam().ball) {
+        int inside = 0;
+        int shell = 0;
+        int band = 0;
+        int glare = 0;
+        for (int y = ball->y - ball->radius; y <= ball->y + ball->radius; ++y)
+            for (int x = ball->x - ball->radius; x <= ball->x + ball->radius; ++x) {
+                if ((x - ball->x) * (x - ball->x) + (y - ball->y) * (y - ball->y) >
+                    ball->radius * ball->radius)
+                    continue;
+                const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+                const int r = rgb.at(at), g = rgb.at(at + 1), b = rgb.at(at + 2);
+                ++inside;
+                shell += IsShell(r, g, b);
+                band += IsBand(r, g, b);
+                glare += IsGlareWhite(r, g, b);
+            }
+        // A lit shell may reach white; a blot of glow is white all over and hides the band.
+        EXPECT_GT(shell + band, inside * 6 / 10) << "the ball is hidden";
+        EXPECT_GT(band, inside / 40) << "the ball's band is not to be seen";
+        EXPECT_LT(glare, inside * 6 / 10) << "the ball is drowned in white";
     }
 
     // ORBVALE_KEEP_SCREENSHOTS=DIR keeps the pictures for a look, as CI artefacts.

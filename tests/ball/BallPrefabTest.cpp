@@ -1,16 +1,16 @@
 #include "GameSceneTest.h"
 #include "ball/BallController.h"
+#include "ball/SparkController.h"
 #include "camera/FollowBall.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
 namespace Orbvale::Testing {
 namespace {
-
-constexpr int StepsPerSecond = 50;
 
 class BallPrefabTest : public GameSceneTest {
 protected:
@@ -59,6 +59,29 @@ TEST_F(BallPrefabTest, BrakingOnTheGroundThrowsSparksThatGoWhenTheyAreSpent) {
     shipped.SetBraking(false);
     RunSteps(2 * StepsPerSecond);
     EXPECT_EQ(SparkCount(), 0);
+}
+
+// However fast and long the ball brakes, its sparks stay few and small beside the ball.
+TEST_F(BallPrefabTest, LongHardBrakingKeepsItsSparksFewAndSmall) {
+    BallController& shipped = MakeShippedBall({5.0f, 0.6f, 5.0f});
+    shipped.GameOn();
+    RunSteps(10);
+    ASSERT_TRUE(shipped.IsTouching());
+    shipped.SetBraking(true);
+    for (int step = 0; step < StepsPerSecond; ++step) {
+        // Fast across the floor: sparks half as large as this speed would be three balls wide.
+        shipped.GetBody().SetVelocity({4.0f, 0.0f, 4.0f});
+        RunSteps(1);
+        EXPECT_LE(SparkCount(), BallController::MaxSparksAlive);
+    }
+    int sparks = 0;
+    for (Engine::GameObject* root : runtime.GetActiveScene().GetRootObjects()) {
+        if (root->GetName() != "Spark") continue;
+        ++sparks;
+        for (const auto& particle : root->GetComponent<Engine::ParticleSystem>()->GetParticles())
+            EXPECT_LE(particle.size, root->GetComponent<SparkController>()->maxSize);
+    }
+    EXPECT_GE(sparks, BallController::MaxSparksAlive / 2) << "braking still throws sparks";
 }
 
 TEST_F(BallPrefabTest, ShippedRigGuardsItsCamera) {

@@ -17,7 +17,6 @@ namespace {
 using Engine::Vector3;
 
 constexpr int SettleSteps = 10;
-constexpr int StepsPerSecond = 50;
 
 class BallSceneTest : public GameSceneTest {
 protected:

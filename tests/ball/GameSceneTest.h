@@ -17,6 +17,9 @@ class LocalPlayerInput;
 
 namespace Testing {
 
+// Fixed steps in one second of game time.
+constexpr int StepsPerSecond = 50;
+
 // A headless runtime with the ball's, the camera's and the sounds' components (on a silent
 // device), over a floor with a ball, the shipped camera rig and the player's input. The run is live
 // (GameOn) unless a test says so.

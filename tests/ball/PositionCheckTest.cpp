@@ -71,14 +71,25 @@ TEST_F(PositionCheckTest, PassesTheRunItWasRecordedFrom) {
     EXPECT_EQ(check.GetFirstDeviatingFrame(), std::nullopt);
 }
 
-TEST_F(PositionCheckTest, NamesTheFirstStepThatLiesBeyondTheThreshold) {
+TEST_F(PositionCheckTest, StopsAtTheFirstStepThatLiesBeyondTheThreshold) {
     TrackSession run = Record();
     run.Frames.At(120).PositionX += 0.011f;
     run.Frames.At(150).PositionY += 1.0f;
     AdminVerifyControls& check = Check(run, Steps);
     EXPECT_FALSE(check.IsVerified());
     EXPECT_EQ(check.GetFirstDeviatingFrame(), std::optional<std::int32_t>(120));
-    EXPECT_NEAR(check.GetMaxDeviation(), 1.0f, 1e-4f);
+    EXPECT_EQ(check.GetFrameIndex(), 120);
+    EXPECT_NEAR(check.GetMaxDeviation(), 0.011f, 1e-4f);
+}
+
+TEST_F(PositionCheckTest, ARunThatGoesOnPastItsRecordingHasOverrun) {
+    const TrackSession run = Record();
+    AdminVerifyControls& check = Check(run, Steps + 1);
+    EXPECT_TRUE(check.IsVerified()) << "one step of grace for the finish";
+    EXPECT_FALSE(check.HasOverrun());
+    RunSteps(1);
+    EXPECT_TRUE(check.HasOverrun());
+    EXPECT_FALSE(check.IsVerified());
 }
 
 }  // namespace

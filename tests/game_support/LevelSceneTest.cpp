@@ -41,7 +41,10 @@ const std::filesystem::path& DataFolder() {
 
 }  // namespace
 
-LevelSceneTest::LevelSceneTest() : runtime(Engine::RuntimeOptions{ContentFolder(), DataFolder()}) {
+LevelSceneTest::LevelSceneTest() : LevelSceneTest(ContentFolder()) {}
+
+LevelSceneTest::LevelSceneTest(const std::filesystem::path& content)
+    : runtime(Engine::RuntimeOptions{content, DataFolder()}) {
     Engine::Device::SetDataFolder(DataFolder());
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
     Engine::KeyValueStore::Instance().DeleteAll();

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/WidgetInput.h"
+#include "run/GameRun.h"
 #include "run/records/TrackSession.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ std::filesystem::path ContentFolder();
 // countdown, a run of up to two minutes, and the saving of a new best.
 inline constexpr double ShippedRunLimitSeconds = 200.0;
 
+// The run is live: what the ball, the clock and the recording wait for.
+inline bool IsOn() {
+    return GameRun::State == GameState::GameOn;
+}
+
 // The game's shipped content on a headless runtime with silent sound, an empty store and the
 // process-wide game state reset, so every test starts as a fresh install would.
 class LevelSceneTest : public ::testing::Test {
@@ -32,6 +38,8 @@ protected:
     static constexpr double Step = Engine::Time::FixedStepSeconds;
 
     LevelSceneTest();
+    // Over another content folder, for scenes made for one test.
+    explicit LevelSceneTest(const std::filesystem::path& content);
     ~LevelSceneTest() override;
 
     void Load(const std::string& scene);

@@ -17,10 +17,6 @@ namespace {
 
 class SessionFlowTest : public LevelSceneTest {};
 
-bool IsOn() {
-    return GameRun::State == GameState::GameOn;
-}
-
 TEST_F(SessionFlowTest, CountdownShowsThreeTwoOneThenGoAndStartsTheRun) {
     Load("Level3");
     struct Sample {

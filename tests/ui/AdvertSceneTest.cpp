@@ -1,5 +1,6 @@
 #include "MenuSceneTest.h"
 #include "data/Levels.h"
+#include "engine/ui/Image.h"
 #include "ui/AdController.h"
 #include "ui/HouseAdvert.h"
 #include "ui/HouseAdvertService.h"
@@ -90,6 +91,16 @@ TEST_F(AdvertSceneTest, HouseAdvertRunsFiveSecondsThenTheLevelReturns) {
     RunSeconds(0.5);
     EXPECT_EQ(service->reports, (std::vector<std::string>{"started"}))
         << "an initialised service shows at once";
+}
+
+TEST_F(AdvertSceneTest, TheHouseAdvertShowsALevelThePlayerHasNotFinished) {
+    for (const auto& level : Levels::Instance().LevelItems())
+        if (level->SceneName != "Level4") Levels::SaveRecordTime(level->SceneName, 30.0f);
+    Load("Ad");
+    RunSeconds(0.5);
+    const HouseAdvert* advert = runtime.GetActiveScene().FindObjectOfType<HouseAdvert>();
+    ASSERT_TRUE(advert && advert->levelPicture);
+    EXPECT_EQ(advert->levelPicture->sprite, "Level4");
 }
 
 TEST_F(AdvertSceneTest, AFailingServiceSendsThePlayerBackOnce) {

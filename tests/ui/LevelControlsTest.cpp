@@ -172,5 +172,15 @@ TEST_F(LevelControlsTest, NextOnTheSuccessPanelLoadsTheNextLevelOnceTheBestIsSto
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
+TEST_F(LevelControlsTest, TheSuccessPanelTakesTheRunsControlsOffTheScreen) {
+    const char* const controls[] = {"PauseButton", "TiltIndicator", "TiltBrakeButton"};
+    StartRun(ControlType::Accelerometer);
+    for (const char* control : controls) EXPECT_TRUE(Shows(control)) << control << " in the run";
+    PlayShippedRunUntil("Level1", [this] { return Shows("SuccessPanel"); });
+    ASSERT_TRUE(Shows("NextButton"));
+    for (const char* control : controls)
+        EXPECT_FALSE(Shows(control)) << control << " beside the success panel";
+}
+
 }  // namespace
 }  // namespace Orbvale::Testing

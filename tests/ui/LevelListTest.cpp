@@ -57,7 +57,7 @@ TEST_F(LevelListTest, PlayRowsFollowTheUnlockRule) {
             EXPECT_EQ(rows[i]->lockSpriteBG->IsActiveSelf(), c.locked[i]);
             const auto record = c.records.find(static_cast<int>(i + 1));
             EXPECT_EQ(rows[i]->recordText->text, record == c.records.end()
-                                                     ? "[No Record Data]"
+                                                     ? "No best time yet"
                                                      : LevelItemRow::FormatRecord(record->second));
         }
     }

@@ -33,10 +33,12 @@ std::filesystem::path Content::Locate(const std::optional<std::filesystem::path>
         fromEnvironment && *fromEnvironment)
         return fromEnvironment;
     if (const auto folder = ExecutableFolder()) {
-        // build/bin/orbvale finds the checkout's content/ two levels up; an installed game
-        // keeps content/ beside the executable.
+        // An installed game (PREFIX/bin/orbvale) keeps its content in PREFIX/share/orbvale,
+        // looked at first so that no stray content/ folder near the prefix can win; a build
+        // folder's bin/orbvale finds the checkout's content/ two levels up.
         for (const auto& candidate :
-             {*folder / "content", *folder / ".." / "content", *folder / ".." / ".." / "content"})
+             {*folder / ".." / "share" / "orbvale", *folder / "content", *folder / ".." / "content",
+              *folder / ".." / ".." / "content"})
             if (IsFolder(candidate)) return candidate.lexically_normal();
     }
     return ORBVALE_SOURCE_CONTENT_DIR;

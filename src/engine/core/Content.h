@@ -13,8 +13,9 @@ class Content {
 public:
     explicit Content(std::filesystem::path root);
 
-    // The folder given on the command line, else $ORBVALE_CONTENT_DIR, else a content/ folder
-    // next to the executable or up to two levels above it, else the source tree's content/.
+    // The folder given on the command line, else $ORBVALE_CONTENT_DIR, else the installed
+    // share/orbvale/ beside the executable's bin/, else a content/ folder next to the
+    // executable or up to two levels above it, else the source tree's content/.
     static std::filesystem::path Locate(const std::optional<std::filesystem::path>& commandLine);
 
     const std::filesystem::path& GetRoot() const { return root; }

@@ -14,6 +14,7 @@ namespace Engine {
 struct Mesh {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;        // one per position, unit length
+    std::vector<Vector2> uvs;            // one per position, or none: the shape has no texture map
     std::vector<std::uint32_t> indices;  // three per triangle
 
     std::size_t GetTriangleCount() const { return indices.size() / 3; }

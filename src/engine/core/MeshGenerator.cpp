@@ -24,12 +24,16 @@ void AddTriangle(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) 
 }
 
 // A flat quad centred on `center` spanning ±u and ±v; cross(u, v) points to its front.
+// Its texture coordinates run along u and v in the mesh's units.
 void AddQuad(Mesh& mesh, Vector3 center, Vector3 u, Vector3 v) {
     const Vector3 normal = glm::normalize(glm::cross(u, v));
     const std::uint32_t a = AddVertex(mesh, center - u - v, normal);
     const std::uint32_t b = AddVertex(mesh, center + u - v, normal);
     const std::uint32_t c = AddVertex(mesh, center + u + v, normal);
     const std::uint32_t d = AddVertex(mesh, center - u + v, normal);
+    const float width = 2.0f * glm::length(u);
+    const float height = 2.0f * glm::length(v);
+    mesh.uvs.insert(mesh.uvs.end(), {{0.0f, 0.0f}, {width, 0.0f}, {width, height}, {0.0f, height}});
     AddTriangle(mesh, a, b, c);
     AddTriangle(mesh, a, c, d);
 }
@@ -106,14 +110,23 @@ Mesh Sweep(const MeshDescription& description, float arcRadians, bool fullCircle
     // A full circle's last column would repeat its first; it shares the first's vertices.
     const int columns = fullCircle ? sides : sides + 1;
     Mesh mesh;
-    for (std::size_t i = 0; i < samples.size(); ++i)
+    // Texture coordinates in world units: u the way round from the bottom line (either way, so
+    // that a full circle has no seam), v the way along the path.
+    float along = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (i > 0) along += glm::length(samples[i] - samples[i - 1]);
         for (int k = 0; k < columns; ++k) {
             const float angle =
                 firstAngle + arcRadians * static_cast<float>(k) / static_cast<float>(sides);
             const Vector3 outward =
                 std::cos(angle) * frames[i].right + std::sin(angle) * frames[i].up;
             AddVertex(mesh, samples[i] + description.radius * outward, -outward);
+            const float fromBottom = std::abs(angle - 1.5f * glm::pi<float>());
+            mesh.uvs.push_back(
+                {description.radius * std::min(fromBottom, glm::two_pi<float>() - fromBottom),
+                 along});
         }
+    }
     const auto vertex = [&](std::size_t sample, int column) {
         return static_cast<std::uint32_t>((sample % samples.size()) * columns + column % columns);
     };
@@ -153,6 +166,8 @@ Mesh Ramp(Vector3 size) {
         else
             AddFlatTriangle(mesh, low, end, high);
     }
+    // Its end triangles have no texture coordinates: the whole ramp takes a projected texture.
+    mesh.uvs.clear();
     return mesh;
 }
 
@@ -167,6 +182,10 @@ Mesh Sphere(float radius, int sides, int rings) {
             const Vector3 normal{std::sin(polar) * std::cos(around), std::cos(polar),
                                  std::sin(polar) * std::sin(around)};
             AddVertex(mesh, radius * normal, normal);
+            // Longitude and latitude: a texture wraps once around and spans pole to pole, so
+            // that markings on a ball turn with it.
+            mesh.uvs.push_back({static_cast<float>(s) / static_cast<float>(sides),
+                                1.0f - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const auto vertex = [&](int ring, int side) {

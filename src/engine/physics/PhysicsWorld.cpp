@@ -88,7 +88,12 @@ btCollisionWorld& PhysicsWorld::GetCollisionWorld() {
     return *world;
 }
 
+void PhysicsWorld::SetHeld(bool value) {
+    held = value;
+}
+
 void PhysicsWorld::AfterFixedUpdates() {
+    if (held) return;
     PushTransforms();
     world->stepSimulation(Time::FixedDeltaTime, 0, Time::FixedDeltaTime);
     for (Rigidbody* body : bodies) body->AfterStep();

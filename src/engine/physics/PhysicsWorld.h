@@ -51,6 +51,11 @@ public:
     Vector3 GetGravity() const;
     void SetGravity(Vector3 gravity);
 
+    // While held, fixed steps leave the world exactly as it is: nothing is pushed, stepped or
+    // reported. A world is not held unless asked.
+    void SetHeld(bool held);
+    bool IsHeld() const { return held; }
+
     void AfterFixedUpdates() override;
 
     // The Bullet world, for queries (which leave the simulation as it is).
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<ContactReporter> reporter;
+    bool held = false;
     std::unordered_map<const GameObject*, Members> members;
     // In the order they joined.
     std::vector<Rigidbody*> bodies;

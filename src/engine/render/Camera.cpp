@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -15,8 +16,24 @@ glm::mat4 Camera::ViewMatrix(const glm::mat4& cameraToWorld) {
     return mirrorZ * glm::inverse(cameraToWorld);
 }
 
+namespace {
+
+constexpr float LandscapeAspect = 16.0f / 9.0f;
+constexpr float WidestFieldOfViewDegrees = 150.0f;
+
+}  // namespace
+
 glm::mat4 Camera::GetProjectionMatrix(float aspect) const {
-    return ProjectionMatrix(fieldOfView, nearClipPlane, farClipPlane, aspect);
+    return ProjectionMatrix(FieldOfViewFor(fieldOfView, aspect), nearClipPlane, farClipPlane,
+                            aspect);
+}
+
+float Camera::FieldOfViewFor(float fieldOfView, float aspect) {
+    if (!(aspect > 0.0f) || aspect >= LandscapeAspect) return fieldOfView;
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float tanHalfHorizontal = std::tan(glm::radians(fov) * 0.5f) * LandscapeAspect;
+    const float widened = glm::degrees(2.0f * std::atan(tanHalfHorizontal / aspect));
+    return std::min(widened, std::max(fov, WidestFieldOfViewDegrees));
 }
 
 glm::mat4 Camera::ProjectionMatrix(float fieldOfView, float nearClipPlane, float farClipPlane,

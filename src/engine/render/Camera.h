@@ -11,7 +11,9 @@ class Scene;
 // The scene is drawn through the first enabled camera on an active object.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    // Vertical, degrees, on a landscape screen; a narrower screen widens it so that it sees at
+    // least as far to the sides as a 16:9 screen does (see FieldOfViewFor).
+    float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
 
@@ -22,6 +24,11 @@ public:
     // never yields a degenerate matrix.
     static glm::mat4 ProjectionMatrix(float fieldOfView, float nearClipPlane, float farClipPlane,
                                       float aspect);
+
+    // The vertical field of view to draw with on a screen of this aspect (width / height): the
+    // camera's own on screens at least as wide as 16:9, else wider, so that a phone held
+    // upright keeps the landscape view's width and sees obstacles as early.
+    static float FieldOfViewFor(float fieldOfView, float aspect);
 
     static Camera* FindMain(const Scene& scene);
 };

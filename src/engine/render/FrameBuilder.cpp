@@ -55,7 +55,7 @@ RenderFrame BuildRenderFrame(const Scene& scene) {
         if (!system->IsActiveAndEnabled()) continue;
         for (const ParticleSystem::Particle& particle : system->GetParticles())
             frame.particles.push_back(
-                {particle.position, particle.size, system->ColorOf(particle)});
+                {particle.position, system->SizeOf(particle), system->ColorOf(particle)});
     }
     return frame;
 }

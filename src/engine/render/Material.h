@@ -15,7 +15,9 @@ namespace Engine {
 struct Material {
     Color color{1.0f};
     std::string texture;  // content path; empty for none
-    // World units one repeat of the texture spans on meshes without texture coordinates.
+    // The span of one repeat of the texture: in texture coordinates on meshes that have them
+    // (generated track pieces and boxes carry theirs in world units, a sphere 0 … 1 round it),
+    // in world units where the texture is projected onto a mesh without them.
     float textureScale = 4.0f;
     float smoothness = 0.3f;  // 0 matte … 1 mirror-like highlight
     // Light the surface gives off itself (added after lighting), for glowing markers.

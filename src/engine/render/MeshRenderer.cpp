@@ -12,7 +12,7 @@ MeshView MeshRenderer::GetMeshView() const {
     // Tubes and half-pipes are single walls, seen from inside and out.
     const MeshShape shape = filter->GetDescription().shape;
     const bool closed = shape != MeshShape::Tube && shape != MeshShape::HalfPipe;
-    return {mesh, mesh->positions, mesh->normals, {}, mesh->indices, closed};
+    return {mesh, mesh->positions, mesh->normals, mesh->uvs, mesh->indices, closed};
 }
 
 }  // namespace Engine

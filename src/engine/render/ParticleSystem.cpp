@@ -15,6 +15,11 @@ namespace {
 
 constexpr float GravityMetresPerSecondSquared = 9.81f;
 
+float LifeFraction(const ParticleSystem::Particle& particle) {
+    return particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f)
+                                    : 1.0f;
+}
+
 }  // namespace
 
 void ParticleSystem::Awake() {
@@ -41,9 +46,11 @@ void ParticleSystem::Clear() {
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
-    const float t =
-        particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
-    return glm::mix(startColor, endColor, t);
+    return glm::mix(startColor, endColor, LifeFraction(particle));
+}
+
+float ParticleSystem::SizeOf(const Particle& particle) const {
+    return particle.size * glm::mix(1.0f, std::max(endSizeFactor, 0.0f), LifeFraction(particle));
 }
 
 void ParticleSystem::Simulate(float seconds) {

@@ -34,6 +34,7 @@ public:
     FloatRange startSize{0.1f, 0.2f};      // world units
     Color startColor{1.0f, 0.85f, 0.4f, 1.0f};
     Color endColor{1.0f, 0.3f, 0.05f, 0.0f};
+    float endSizeFactor = 1.0f;  // a particle's size at the end of its life, times its start size
     float emissionRate = 60.0f;  // particles per second while emitting
     std::int32_t burst = 0;      // particles emitted at once when it starts playing
     float coneAngle = 45.0f;     // degrees from the up direction
@@ -55,6 +56,8 @@ public:
     const std::vector<Particle>& GetParticles() const { return particles; }
     // The particle's colour for its age: start colour to end colour.
     Color ColorOf(const Particle& particle) const;
+    // The particle's size for its age: its start size to endSizeFactor times that.
+    float SizeOf(const Particle& particle) const;
 
     // Advances by seconds of game time (Update passes the frame's delta time).
     void Simulate(float seconds);

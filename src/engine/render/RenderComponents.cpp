@@ -41,6 +41,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("startSpeed", &ParticleSystem::startSpeed)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
+        .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
         .Field("endColor", &ParticleSystem::endColor)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("burst", &ParticleSystem::burst)

@@ -12,6 +12,11 @@ void Image::Register(ComponentRegistry& registry) {
         .Field("color", &Image::color)
         .Field("atlas", &Image::atlas)
         .Field("sprite", &Image::sprite)
+        .Field("cornerRadius",
+               [](Image& image, const nlohmann::json& value, FieldContext& context) {
+                   FieldKind<float>::Read(value, image.cornerRadius, context);
+                   if (!(image.cornerRadius >= 0.0f)) ThrowExpected("a radius of 0 or more", value);
+               })
         .Field("fillMethod", &Image::fillMethod,
                EnumNames<FillMethod>{{"None", FillMethod::None},
                                      {"Horizontal", FillMethod::Horizontal},

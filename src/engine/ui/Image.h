@@ -22,6 +22,8 @@ public:
     std::string atlas;
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
+    // Rounds the corners of the drawn rectangle, in canvas units (0: square corners).
+    float cornerRadius = 0.0f;
 
     float GetFillAmount() const { return fillAmount; }
     // Clamped to 0..1; std::invalid_argument for a value that is not a number.

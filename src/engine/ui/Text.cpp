@@ -7,6 +7,7 @@ void Text::Register(ComponentRegistry& registry) {
     AddWidgetFields(type)
         .Field("text", &Text::text)
         .Field("color", &Text::color)
+        .Field("outlineColor", &Text::outlineColor)
         .Field("fontSize",
                [](Text& label, const nlohmann::json& value, FieldContext& context) {
                    FieldKind<int>::Read(value, label.fontSize, context);

@@ -33,6 +33,9 @@ public:
     // In canvas units.
     int fontSize = 32;
     TextAlignment alignment = TextAlignment::UpperLeft;
+    // A thin outline round each glyph, so that a label over the moving scene stays readable
+    // on light and dark backgrounds alike; none while its alpha is 0.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 #include "leaderboard/records/PlayerRules.h"
 #include "ui/Localization.h"
 #include "run/SceneNames.h"
+#include "ui/online/Widgets.h"
 
 #include <spdlog/spdlog.h>
 
@@ -24,14 +25,6 @@ namespace Tallyo = Com::Quarnel::Tallyo;
 using Tallyo::ErrorType;
 
 namespace {
-
-void SetShown(Engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetLabel(Engine::Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
 
 // A notice shows its reason in the first label under it, which the scene leaves empty.
 void ShowNotice(Engine::GameObject* notice, const char* textKey) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "run/SharedGameData.h"
+#include "ui/online/Widgets.h"
 
 #include <fmt/format.h>
 
@@ -17,10 +18,6 @@ namespace {
 
 constexpr const char* InvariantMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void SetLabel(Engine::Text* label, std::string text) {
-    if (label) label->text = std::move(text);
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "ui/Localization.h"
 #include "ui/online/PopulateRecordView.h"
 #include "run/SceneNames.h"
+#include "ui/online/Widgets.h"
 
 #include <spdlog/spdlog.h>
 
@@ -20,14 +21,6 @@
 namespace Orbvale {
 
 namespace Tallyo = Com::Quarnel::Tallyo;
-
-namespace {
-
-void SetShown(Engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void TopScoreManager::Register(Engine::ComponentRegistry& registry) {
     registry.Add<TopScoreManager>("TopScoreManager")

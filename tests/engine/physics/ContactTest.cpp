@@ -11,9 +11,6 @@ namespace {
 
 using Sequence = std::vector<std::string>;
 
-constexpr float Gravity = 9.81f;
-constexpr float Step = Time::FixedDeltaTime;
-
 class ContactTest : public PhysicsTest {};
 
 TEST_F(ContactTest, CollisionBeginsStaysAndEnds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace Engine::Testing {
+
+// The default scene gravity and one fixed step, as the expected motions are worked out with.
+constexpr float Gravity = 9.81f;
+constexpr float Step = Time::FixedDeltaTime;
 
 // One contact or trigger callback as a component heard it.
 struct ContactEvent {

@@ -8,9 +8,6 @@
 namespace Engine::Testing {
 namespace {
 
-constexpr float Gravity = 9.81f;
-constexpr float Step = Time::FixedDeltaTime;
-
 class RigidbodyTest : public PhysicsTest {};
 
 // A solid ball rolling without slipping accelerates at 5/7 g sin(angle) down the slope, and

@@ -41,7 +41,7 @@ ResponseEnvelope Reply(ResponseType type, bool success, ErrorType error, Bytes d
     return {type, success, error, std::move(data)};
 }
 
-struct Case {
+struct RuleCase {
     std::string Name;
     ResponseEnvelope Envelope;
     // Builds the record from Envelope and checks it; the envelope's Success and Error are
@@ -59,7 +59,7 @@ TEST(ArgumentRules, BuildEachRecordFromItsReply) {
     const Bytes topScores = ps::Serialize(DTO::GetPublicTopResult(
         {DTO::TallyoPublicResult(SessionId, "driver", 12.5f, ps::DateTime(2025, 3, 1))}));
 
-    const std::vector<Case> cases = {
+    const std::vector<RuleCase> cases = {
         {"player on success", Reply(ResponseType::PlayerInfo, true, ErrorType::None, player),
          [](const ResponseEnvelope& e) {
              ResponseGetPlayerMessageArgs args(e);
@@ -155,7 +155,7 @@ TEST(ArgumentRules, BuildEachRecordFromItsReply) {
              return args;
          }},
     };
-    for (const Case& each : cases) {
+    for (const RuleCase& each : cases) {
         SCOPED_TRACE(each.Name);
         const ResponseArgs args = each.Check(each.Envelope);
         EXPECT_EQ(args.Success(), each.Envelope.Success);

@@ -30,14 +30,14 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-struct Case {
+struct GoldenCase {
     std::string Name;
     Bytes Written;
     Bytes Expected;
 };
 
 TEST(RecordGoldenBytes, MatchTheWire) {
-    const std::vector<Case> cases = {
+    const std::vector<GoldenCase> cases = {
         {"version query envelope",
          ps::Serialize(ClientRequestEnvelope(RequestType::Version)),
          {0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
@@ -80,7 +80,7 @@ TEST(RecordGoldenBytes, MatchTheWire) {
                   0x00, 0xcc, 0x06, 0x00, 0x02, 'i',  'p',  0x07, 0x00},
                  NewYearTicks})},
     };
-    for (const Case& each : cases) EXPECT_EQ(each.Written, each.Expected) << each.Name;
+    for (const GoldenCase& each : cases) EXPECT_EQ(each.Written, each.Expected) << each.Name;
 }
 
 TEST(RecordGoldenBytes, GameSessionRoundTripsEveryMemberInKeyOrder) {

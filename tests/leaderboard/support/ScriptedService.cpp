@@ -45,10 +45,16 @@ ScriptedService::ScriptedService()
     const int port = server.bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("The scripted service found no free port");
     base = "http://127.0.0.1:" + std::to_string(port);
-    listener = std::thread([this] { server.listen_after_bind(); });
+    listener = std::thread([this] {
+        server.listen_after_bind();
+        listenerDone = true;
+    });
 }
 
 ScriptedService::~ScriptedService() {
+    // stop() does nothing to a server that is not running yet: a test that ends before the
+    // listening thread has started would otherwise wait for it forever.
+    while (!server.is_running() && !listenerDone) std::this_thread::yield();
     server.stop();
     listener.join();
 }

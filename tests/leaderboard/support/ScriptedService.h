@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -97,6 +98,7 @@ private:
 
     httplib::Server server;
     std::string base;
+    std::atomic<bool> listenerDone{false};
     std::thread listener;
 };
 

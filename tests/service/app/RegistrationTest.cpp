@@ -65,6 +65,30 @@ TEST_F(Registration, RegisterVerifyAndSignInAgainFromASecondDevice) {
     EXPECT_EQ(service.CodesMailedTo("ada@example.org").size(), 3u);
 }
 
+TEST_F(Registration, MailWaitsInTheStoreWhileTheOutboxIsDownAndThroughARestart) {
+    // The outbox cannot be made: a file stands where its folder should be.
+    const auto outbox = service.Data() / "outbox";
+    std::ofstream(outbox) << "in the way";
+    Device phone(service);
+    const auto created = Create(phone, "ada", "", "ada@example.org");
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->Success());
+    EXPECT_TRUE(service.CodesMailedTo("ada@example.org").empty());
+
+    // The service goes away before it could mail, the outbox is mended, and the code goes out
+    // after the restart, at the next try, once.
+    service.Stop();
+    std::filesystem::remove(outbox);
+    service.Start();
+    service.Clock().Advance(std::chrono::minutes(1));
+    const std::vector<std::string> codes = service.CodesMailedTo("ada@example.org");
+    ASSERT_EQ(codes.size(), 1u);
+    Device again(service);
+    EXPECT_TRUE(Verify(again, "ada@example.org", codes[0])->Success());
+    service.Clock().Advance(std::chrono::minutes(10));
+    EXPECT_EQ(service.CodesMailedTo("ada@example.org").size(), 1u);
+}
+
 TEST_F(Registration, RefusalsCarryTheirErrors) {
     Device phone(service);
     ASSERT_TRUE(Create(phone, "ada", "", "ada@example.org")->Success());

@@ -197,8 +197,11 @@ TEST_F(Robustness, EverythingSurvivesARestart) {
     Device phone(service);
     const Tallyo::DTO::Player ada = phone.Register(service, "ada");
     ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 12.0f));
+    ASSERT_EQ(ApproveWaitingRuns(service).size(), 1u);
     const auto listed = phone.TopList(ada.PlayerID, 0, 0);
     ASSERT_EQ(listed.size(), 1u);
+    // A run still waiting for its verdict stays queued.
+    ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 11.0f));
 
     service.Restart();
 
@@ -210,7 +213,9 @@ TEST_F(Robustness, EverythingSurvivesARestart) {
         phone.Api().RequestGetPublicGameSession(listed[0].GameSessionId, ada.PlayerID);
     });
     ASSERT_TRUE(fetched && fetched->Success());
-    EXPECT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 11.0f));
+    const auto judged = ApproveWaitingRuns(service);
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_FLOAT_EQ(judged[0].Score, 11.0f);
     EXPECT_FLOAT_EQ(phone.TopList(ada.PlayerID, 0, 0).at(0).Score, 11.0f);
 }
 

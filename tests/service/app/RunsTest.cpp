@@ -49,10 +49,25 @@ TEST_F(Runs, StartCheckSaveAndReplayOneRun) {
     const Com::Quarnel::SharedData::TrackSession recorded = Recording(1250);
     session->Data = Compressed(recorded);
     EXPECT_TRUE(Save(*session, ada.PlayerID, *granted->SavePermission())->Success());
-    // The permission is used up, and a saved run cannot be checked again.
-    EXPECT_EQ(Save(*session, ada.PlayerID, *granted->SavePermission())->Error(),
+    // The same upload sent again, as after a lost reply, is told it was saved; the permission
+    // takes nothing else, and a saved run cannot be checked again.
+    EXPECT_TRUE(Save(*session, ada.PlayerID, *granted->SavePermission())->Success());
+    Tallyo::DTO::GameSession other = *session;
+    other.Data = Compressed(Recording(1251));
+    EXPECT_EQ(Save(other, ada.PlayerID, *granted->SavePermission())->Error(),
               ErrorType::InvalidKey);
     EXPECT_EQ(CanSend(*session, ada.PlayerID)->Error(), ErrorType::InvalidRequest);
+
+    // A saved run waits for its verdict: not listed, not to be fetched.
+    EXPECT_TRUE(phone.TopList(ada.PlayerID, 0, 0).empty());
+    const auto unjudged = phone.Await(phone.Api().OnResponseGetPublicGameSession, [&] {
+        phone.Api().RequestGetPublicGameSession(session->GameSessionID, ada.PlayerID);
+    });
+    EXPECT_EQ(unjudged->Error(), ErrorType::NoSuchObject);
+    const auto judged = ApproveWaitingRuns(service);
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0].GameSessionID, session->GameSessionID);
+    EXPECT_EQ(judged[0].Data, session->Data);
 
     const auto list = phone.TopList(ada.PlayerID, 0, 0);
     ASSERT_EQ(list.size(), 1u);
@@ -176,6 +191,42 @@ TEST_F(Runs, UploadsWithUnsoundRecordingsAreRefused) {
     EXPECT_TRUE(Save(session, ada.PlayerID, permission)->Success());
 }
 
+TEST_F(Runs, VerifiersLeaseRunsAndJudgeOnlyTheRunsTheyHold) {
+    ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 20.0f));
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
+    const auto take = [&] {
+        return admin.Await(admin.Api().OnAdminResponseGameSession,
+                           [&] { admin.Api().AdminGetUnverifiedSession(); });
+    };
+    const auto judge = [&](const Guid& run, Tallyo::DTO::Status verdict) {
+        return admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved,
+                           [&] { admin.Api().AdminVerifyGameSession(run, verdict); });
+    };
+
+    const auto first = take();
+    ASSERT_TRUE(first && first->Success());
+    const Guid run = first->GameSession()->GameSessionID;
+    EXPECT_EQ(first->GameSession()->Status, Tallyo::DTO::Status::Verifying);
+    EXPECT_FLOAT_EQ(first->GameSession()->Score, 20.0f);
+    // Leased: nobody else gets it while its verifier may still answer, a minute and a tenth of
+    // the claimed 20 s.
+    EXPECT_EQ(take()->Error(), ErrorType::NoSearchResults);
+    service.Clock().Advance(std::chrono::milliseconds(61'900));
+    EXPECT_EQ(take()->Error(), ErrorType::NoSearchResults);
+    service.Clock().Advance(std::chrono::milliseconds(200));
+    const auto again = take();
+    ASSERT_TRUE(again && again->Success());
+    EXPECT_EQ(again->GameSession()->GameSessionID, run);
+
+    EXPECT_EQ(judge(run, Tallyo::DTO::Status::Saved)->Error(), ErrorType::InvalidRequest);
+    EXPECT_EQ(judge(Guid::NewGuid(), Tallyo::DTO::Status::Valid)->Error(), ErrorType::NoSuchObject);
+    EXPECT_TRUE(phone.TopList(ada.PlayerID, 0, 0).empty());
+    EXPECT_TRUE(judge(run, Tallyo::DTO::Status::Valid)->Success());
+    // Judged once, for good.
+    EXPECT_EQ(judge(run, Tallyo::DTO::Status::Invalid)->Error(), ErrorType::InvalidRequest);
+    ASSERT_EQ(phone.TopList(ada.PlayerID, 0, 0).size(), 1u);
+}
+
 TEST_F(Runs, TopListsHoldEachPlayersBestAndMonthsSplitAtMidnightUtc) {
     Device tablet(service);
     const Tallyo::DTO::Player bob = tablet.Register(service, "bob");
@@ -189,7 +240,14 @@ TEST_F(Runs, TopListsHoldEachPlayersBestAndMonthsSplitAtMidnightUtc) {
     service.Clock().Set(DateTime(2024, 2, 1, 0, 0, 0, 0, ps::DateTimeKind::Utc));
     ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 45.0f));
     ASSERT_TRUE(laptop.PlayAndUpload(service, eve.PlayerID, 30.0f));
+    ASSERT_TRUE(laptop.PlayAndUpload(service, eve.PlayerID, 35.0f));
     ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 44.0f, "Level2"));
+    // Eve's 30 s did not hold up: it counts nowhere.
+    const auto judged = JudgeWaitingRuns(service, [&](const Tallyo::DTO::GameSession& run) {
+        return run.PlayerID == eve.PlayerID && run.Score == 30.0f ? Tallyo::DTO::Status::Invalid
+                                                                  : Tallyo::DTO::Status::Valid;
+    });
+    ASSERT_EQ(judged.size(), 6u);
 
     const auto names = [](const std::vector<Tallyo::DTO::TallyoPublicResult>& rows) {
         std::vector<std::string> result;
@@ -198,6 +256,7 @@ TEST_F(Runs, TopListsHoldEachPlayersBestAndMonthsSplitAtMidnightUtc) {
     };
     const auto allTime = phone.TopList(ada.PlayerID, 0, 0);
     EXPECT_EQ(names(allTime), (std::vector<std::string>{"eve", "ada", "bob"}));
+    EXPECT_FLOAT_EQ(allTime[0].Score, 35.0f);
     EXPECT_FLOAT_EQ(allTime[1].Score, 40.0f);
     EXPECT_EQ(names(phone.TopList(ada.PlayerID, 1, 2024)),
               (std::vector<std::string>{"ada", "bob"}));
@@ -206,34 +265,15 @@ TEST_F(Runs, TopListsHoldEachPlayersBestAndMonthsSplitAtMidnightUtc) {
     EXPECT_FLOAT_EQ(february[1].Score, 45.0f);
     EXPECT_TRUE(phone.TopList(ada.PlayerID, 3, 2024).empty());
 
-    // The places a run would take count each other player's best once.
+    // The places a run would take count each other player's best listed run once.
     Tallyo::DTO::GameSession next = *tablet.StartRun(bob.PlayerID);
     service.Clock().Advance(std::chrono::seconds(60));
     next.Score = 41.0f;
     const auto places = tablet.Await(tablet.Api().OnResponseCanSendSessionMessage, [&] {
         tablet.Api().RequestCanSendGameSession(next, bob.PlayerID);
     });
-    // All time behind eve (30) and ada (40); in February behind eve only.
+    // All time behind eve (35) and ada (40); in February behind eve only.
     EXPECT_EQ(places->Places(), (Bytes{3, 2}));
-
-    // The administrator marks eve's run invalid: it leaves every list.
-    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
-    const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
-                                   [&] { admin.Api().AdminGetUnverifiedSession(); });
-    ASSERT_TRUE(taken && taken->Success());
-    EXPECT_EQ(taken->GameSession()->Status, Tallyo::DTO::Status::Verifying);
-    EXPECT_FALSE(taken->GameSession()->Data.empty());
-    const Guid eveRun = allTime[0].GameSessionId;
-    const auto verdict = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
-        admin.Api().AdminVerifyGameSession(eveRun, Tallyo::DTO::Status::Invalid);
-    });
-    EXPECT_TRUE(verdict && verdict->Success());
-    EXPECT_EQ(names(phone.TopList(ada.PlayerID, 0, 0)), (std::vector<std::string>{"ada", "bob"}));
-    EXPECT_EQ(names(phone.TopList(ada.PlayerID, 2, 2024)), (std::vector<std::string>{"ada"}));
-    const auto noRun = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
-        admin.Api().AdminVerifyGameSession(Guid::NewGuid(), Tallyo::DTO::Status::Valid);
-    });
-    EXPECT_EQ(noRun->Error(), ErrorType::NoSuchObject);
 
     const auto unknownBoard = phone.Await(phone.Api().OnResponseGetPublicTopScoresMessage, [&] {
         phone.Api().RequestGetTopResults(ada.PlayerID, 0, 0, "Nowhere");

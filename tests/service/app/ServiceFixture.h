@@ -3,6 +3,7 @@
 #include "engine/support/TemporaryFolder.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
+#include "leaderboard/records/AdminKeyFile.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
 #include "run/records/TrackSession.h"
 #include "service/app/Service.h"
@@ -11,7 +12,9 @@
 #include "toolbox/serialization/Serialization.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -66,23 +69,36 @@ public:
     // configure changes the options before the service starts.
     explicit RunningService(Configure configure = {},
                             const Orbvale::Service::Handlers::Clock* otherClock = nullptr)
-        : adminKeys(1024),
-          configureOptions(std::move(configure)),
-          serviceClock(otherClock ? otherClock : &clock) {
+        : configureOptions(std::move(configure)), serviceClock(otherClock ? otherClock : &clock) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
-        WriteFile(directory.Path() / "admin.key", adminKeys.LocalPrivateKeys);
-        WriteFile(directory.Path() / "admin-client.pub", adminKeys.RemotePublicKey);
+        const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
+        WriteFile(directory.Path() / "admin.key", pairs.LocalPrivateKeys);
+        WriteFile(directory.Path() / "admin-client.pub", pairs.RemotePublicKey);
+        adminKeys = {pairs.RemotePrivateKeys, pairs.LocalPublicKey};
         Start();
     }
     ~RunningService() { Stop(); }
+
+    // The service makes its own administrator keys and runs verifiers of the game.
+    static void OwnVerifiers(Orbvale::Service::App::ServiceOptions& options) {
+        options.AdminKey.reset();
+        options.AdminClientKey.reset();
+        options.Verifiers = 1;
+        options.VerifierProgram = ORBVALE_GAME_EXECUTABLE;
+    }
 
     void Restart() {
         Stop();
         Start();
     }
-
-    // Serves again on the same port after Stop.
+    // Away, and back on the same port.
+    void Stop() {
+        if (!service) return;
+        service->Stop();
+        serving.join();
+        service.reset();
+    }
     void Start() {
         Orbvale::Service::App::ServiceOptions options;
         options.Port = port;
@@ -97,13 +113,11 @@ public:
         service = std::make_unique<Orbvale::Service::App::Service>(options, *serviceClock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
-    }
-
-    void Stop() {
-        if (!service) return;
-        service->Stop();
-        serving.join();
-        service.reset();
+        if (!options.AdminKey) {
+            std::ifstream in(options.DataDirectory / "admin" / "verifier.keys");
+            adminKeys =
+                Tallyo::AdminKeyFile::Parse(std::string{std::istreambuf_iterator<char>(in), {}});
+        }
     }
 
     std::string Origin() const {
@@ -114,12 +128,35 @@ public:
     TestClock& Clock() { return clock; }
     const std::filesystem::path& Data() const { return directory.Path(); }
     // The administrator's own key pair and the service's administrator public key.
-    const Bytes& AdminClientKeys() const { return adminKeys.RemotePrivateKeys; }
-    const Bytes& AdminServicePublicKey() const { return adminKeys.LocalPublicKey; }
+    const Bytes& AdminClientKeys() const { return adminKeys.ClientKeys; }
+    const Bytes& AdminServicePublicKey() const { return adminKeys.ServicePublicKey; }
+    const Tallyo::AdminKeyFile& AdminKeys() const { return adminKeys; }
 
-    // The verification codes mailed to an address, oldest first.
+    // Waits (a few seconds at most) until the store holds no mail due and unsent.
+    void AwaitMailSent() const {
+        const auto file = directory.Path() / "data" / "service.sqlite3";
+        for (int look = 0; look < 250; ++look) {
+            sqlite3* database = nullptr;
+            sqlite3_stmt* query = nullptr;
+            sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_prepare_v2(database,
+                               "SELECT COUNT(*) FROM mail_queue WHERE sent IS NULL "
+                               "AND next_try <= ?1",
+                               -1, &query, nullptr);
+            sqlite3_bind_int64(query, 1, serviceClock->Now().Ticks());
+            const bool waiting = sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0);
+            sqlite3_finalize(query);
+            sqlite3_close(database);
+            if (!waiting) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // The verification codes mailed to an address, oldest first, once the mail due is sent.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
+        AwaitMailSent();
         std::vector<std::filesystem::path> files;
+        if (!std::filesystem::is_directory(directory.Path() / "outbox")) return {};
         for (const auto& entry : std::filesystem::directory_iterator(directory.Path() / "outbox")) {
             if (entry.path().extension() == ".eml") files.push_back(entry.path());
         }
@@ -148,7 +185,7 @@ private:
     }
 
     Engine::Testing::TemporaryFolder directory;
-    Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs adminKeys;
+    Tallyo::AdminKeyFile adminKeys;
     Configure configureOptions;
     TestClock clock;
     const Orbvale::Service::Handlers::Clock* serviceClock;
@@ -246,9 +283,49 @@ public:
         return list ? list->Results() : std::vector<Tallyo::DTO::TallyoPublicResult>{};
     }
 
+    // The all-time list once it holds that run (a verifier lists a run some time after its
+    // upload), or as it stands after 30 s.
+    std::vector<Tallyo::DTO::TallyoPublicResult> AwaitListed(const Guid& player, const Guid& run,
+                                                             const std::string& board = "Level1") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (true) {
+            auto listed = TopList(player, 0, 0, board);
+            const bool found = std::any_of(listed.begin(), listed.end(), [&](const auto& row) {
+                return row.GameSessionId == run;
+            });
+            if (found || std::chrono::steady_clock::now() >= deadline) return listed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
 private:
     Com::Quarnel::SharedData::HttpClientWrapper transport;
     std::optional<Tallyo::TallyoApi> api;
 };
+
+// The administrator's verifier, played by hand: leases each run that waits for a verdict and
+// sends the verdict that judge gives it. The runs judged, in the order they were handed out.
+inline std::vector<Tallyo::DTO::GameSession> JudgeWaitingRuns(
+    const RunningService& service,
+    const std::function<Tallyo::DTO::Status(const Tallyo::DTO::GameSession&)>& judge) {
+    Device admin(service, {service.AdminClientKeys(), service.AdminServicePublicKey()});
+    std::vector<Tallyo::DTO::GameSession> judged;
+    while (true) {
+        const auto taken = admin.Await(admin.Api().OnAdminResponseGameSession,
+                                       [&] { admin.Api().AdminGetUnverifiedSession(); });
+        if (!taken || !taken->Success()) break;
+        const Tallyo::DTO::GameSession run = *taken->GameSession();
+        const auto saved = admin.Await(admin.Api().OnAdminResponseGameSessionStatusSaved, [&] {
+            admin.Api().AdminVerifyGameSession(run.GameSessionID, judge(run));
+        });
+        EXPECT_TRUE(saved && saved->Success());
+        judged.push_back(run);
+    }
+    return judged;
+}
+
+inline std::vector<Tallyo::DTO::GameSession> ApproveWaitingRuns(const RunningService& service) {
+    return JudgeWaitingRuns(service, [](const auto&) { return Tallyo::DTO::Status::Valid; });
+}
 
 }  // namespace ServiceTests

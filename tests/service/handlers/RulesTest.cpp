@@ -16,13 +16,11 @@ using namespace Orbvale::Service::Handlers;
 using Com::Quarnel::PackrelToolbox::Serialization::DateTime;
 using Com::Quarnel::PackrelToolbox::Serialization::DateTimeKind;
 
-TEST(ListPeriod, MonthsRunFromMidnightToMidnightUtc) {
-    const auto december = ListPeriod::Requested(2023, 12)->StartTimes();
-    EXPECT_EQ(december.From, DateTime(2023, 12, 1, 0, 0, 0, 0, DateTimeKind::Utc));
-    EXPECT_EQ(december.To, DateTime(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+TEST(ListPeriod, MonthsAreKeyedByYearAndMonth) {
+    EXPECT_EQ(ListPeriod::Requested(2023, 12)->Key(), 202312);
     EXPECT_EQ(ListPeriod::MonthOf(DateTime(2024, 1, 31, 23, 59, 59, 999)),
               *ListPeriod::Requested(2024, 1));
-    EXPECT_EQ(ListPeriod::Requested(0, 0)->StartTimes().From, DateTime::MinValue());
+    EXPECT_EQ(ListPeriod::Requested(0, 0)->Key(), Orbvale::Service::Storage::AllTimeList);
     for (const auto& [year, month] : {std::pair{2024, 0}, {0, 5}, {2024, 13}, {-1, 1}}) {
         EXPECT_FALSE(ListPeriod::Requested(static_cast<std::int16_t>(year),
                                            static_cast<std::uint8_t>(month)));

@@ -18,14 +18,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Sequence(std::size_t count, std::uint8_t start = 0) {
+Bytes CountingBytes(std::size_t count, std::uint8_t start = 0) {
     Bytes bytes(count);
     for (std::size_t at = 0; at < count; ++at) bytes[at] = static_cast<std::uint8_t>(start + at);
     return bytes;
 }
 
 const Crypto::CryptoKeys& Keys() {
-    static const Crypto::CryptoKeys keys(Sequence(16, 0x10), Sequence(16, 0xA0));
+    static const Crypto::CryptoKeys keys(CountingBytes(16, 0x10), CountingBytes(16, 0xA0));
     return keys;
 }
 
@@ -76,7 +76,7 @@ TEST(Encryption, CipherLengthIsWholeBlocksWithAtLeastOneBytePadding) {
         std::size_t Cipher;
     } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {4096, 4112}};
     for (const auto& each : cases) {
-        const Bytes plain = Sequence(each.Plain);
+        const Bytes plain = CountingBytes(each.Plain);
         const Bytes cipher = Crypto::Encryption::Instance().Encrypt(plain, Keys());
         EXPECT_EQ(cipher.size(), each.Cipher) << each.Plain;
         EXPECT_EQ(Crypto::Encryption::Instance().Decrypt(cipher, Keys()), plain) << each.Plain;
@@ -84,7 +84,7 @@ TEST(Encryption, CipherLengthIsWholeBlocksWithAtLeastOneBytePadding) {
 }
 
 TEST(Encryption, RandomFillerChangesOnlyTheLastBlock) {
-    const Bytes plain = Sequence(40);
+    const Bytes plain = CountingBytes(40);
     const Bytes first = Crypto::Encryption::Instance().Encrypt(plain, Keys());
     const Bytes second = Crypto::Encryption::Instance().Encrypt(plain, Keys());
     EXPECT_TRUE(std::equal(first.begin(), first.end() - 16, second.begin()));
@@ -96,8 +96,8 @@ TEST(Encryption, RandomFillerChangesOnlyTheLastBlock) {
 
 TEST(Encryption, KeyLengthSelectsTheAesVariant) {
     for (std::size_t keyLength : {16u, 24u, 32u}) {
-        const Crypto::CryptoKeys keys(Sequence(keyLength), Sequence(16));
-        const Bytes plain = Sequence(33);
+        const Crypto::CryptoKeys keys(CountingBytes(keyLength), CountingBytes(16));
+        const Bytes plain = CountingBytes(33);
         EXPECT_EQ(Crypto::Encryption::Instance().Decrypt(
                       Crypto::Encryption::Instance().Encrypt(plain, keys), keys),
                   plain);
@@ -106,13 +106,13 @@ TEST(Encryption, KeyLengthSelectsTheAesVariant) {
     Bytes longKey = Keys().Key();
     longKey.resize(32, 0);
     const Crypto::CryptoKeys aes256(longKey, Keys().IV());
-    EXPECT_NE(Bytes(Crypto::Encryption::Instance().Encrypt(Sequence(16), aes256)).front(),
-              Bytes(Crypto::Encryption::Instance().Encrypt(Sequence(16), Keys())).front());
+    EXPECT_NE(Bytes(Crypto::Encryption::Instance().Encrypt(CountingBytes(16), aes256)).front(),
+              Bytes(Crypto::Encryption::Instance().Encrypt(CountingBytes(16), Keys())).front());
 }
 
 TEST(Encryption, DataPaddedByAnotherPartyWithPkcs7Decrypts) {
     for (std::size_t size : {0u, 5u, 16u, 31u}) {
-        const Bytes plain = Sequence(size, 3);
+        const Bytes plain = CountingBytes(size, 3);
         EXPECT_EQ(Crypto::Encryption::Instance().Decrypt(EncryptPkcs7(plain, Keys()), Keys()),
                   plain);
     }
@@ -120,19 +120,19 @@ TEST(Encryption, DataPaddedByAnotherPartyWithPkcs7Decrypts) {
 
 TEST(Encryption, BadKeysAndBadCiphertextFail) {
     auto& encryption = Crypto::Encryption::Instance();
-    const Bytes cipher = encryption.Encrypt(Sequence(20), Keys());
+    const Bytes cipher = encryption.Encrypt(CountingBytes(20), Keys());
     const Bytes notWholeBlocks(cipher.begin(), cipher.end() - 1);
-    const Crypto::CryptoKeys shortKey(Sequence(15), Sequence(16));
-    const Crypto::CryptoKeys shortIv(Sequence(16), Sequence(8));
-    EXPECT_THROW(encryption.Encrypt(Sequence(4), shortKey), Crypto::CryptographicException);
-    EXPECT_THROW(encryption.Encrypt(Sequence(4), shortIv), Crypto::CryptographicException);
+    const Crypto::CryptoKeys shortKey(CountingBytes(15), CountingBytes(16));
+    const Crypto::CryptoKeys shortIv(CountingBytes(16), CountingBytes(8));
+    EXPECT_THROW(encryption.Encrypt(CountingBytes(4), shortKey), Crypto::CryptographicException);
+    EXPECT_THROW(encryption.Encrypt(CountingBytes(4), shortIv), Crypto::CryptographicException);
     EXPECT_THROW(encryption.Decrypt(cipher, shortKey), Crypto::CryptographicException);
     EXPECT_THROW(encryption.Decrypt(notWholeBlocks, Keys()), Crypto::CryptographicException);
     EXPECT_THROW(encryption.Decrypt(Bytes{}, Keys()), Crypto::CryptographicException);
 
     // A last byte of 0 or above 16 is bad padding: make one by encrypting raw blocks.
     for (std::uint8_t last : {0x00, 0x11, 0xFF}) {
-        Bytes block = Sequence(16);
+        Bytes block = CountingBytes(16);
         block.back() = last;
         const Bytes raw = encryption.CreateEncryptor(Keys()).TransformBlocks(block);
         try {
@@ -146,7 +146,7 @@ TEST(Encryption, BadKeysAndBadCiphertextFail) {
 
 TEST(Encryption, WithCompressionRoundTripsBytesAndObjects) {
     auto& encryption = Crypto::Encryption::Instance();
-    for (const Bytes& data : {Bytes{}, Sequence(1), Bytes(10'000, 0x5A)}) {
+    for (const Bytes& data : {Bytes{}, CountingBytes(1), Bytes(10'000, 0x5A)}) {
         EXPECT_EQ(encryption.DecryptWithCompression(encryption.EncryptWithCompression(data, Keys()),
                                                     Keys()),
                   data);
@@ -162,7 +162,7 @@ TEST(Encryption, WithCompressionRoundTripsBytesAndObjects) {
 TEST(Encryption, TamperedOrTruncatedStoredRecordsFailCleanly) {
     auto& encryption = Crypto::Encryption::Instance();
     const Bytes stored = encryption.EncryptWithCompression(Note{std::string(300, 'x'), 9}, Keys());
-    const Crypto::CryptoKeys otherKeys(Sequence(16, 0x55), Keys().IV());
+    const Crypto::CryptoKeys otherKeys(CountingBytes(16, 0x55), Keys().IV());
     for (std::size_t at = 0; at < stored.size(); ++at) {
         Bytes tampered = stored;
         tampered[at] ^= 0x01;

@@ -19,7 +19,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Sequence(std::size_t count) {
+Bytes PatternedBytes(std::size_t count) {
     Bytes bytes(count);
     for (std::size_t at = 0; at < count; ++at) bytes[at] = static_cast<std::uint8_t>(at * 7 + 1);
     return bytes;
@@ -49,7 +49,7 @@ TEST_F(Channel, EncryptedLengthIsOneBlockPer117Bytes) {
         std::size_t Encrypted;
     } cases[] = {{0, 0}, {1, 128}, {117, 128}, {118, 256}, {234, 256}, {235, 384}, {4096, 4608}};
     for (const auto& each : cases) {
-        const Bytes message = Sequence(each.Plain);
+        const Bytes message = PatternedBytes(each.Plain);
         const Bytes encrypted = client->EncryptBytes(message);
         EXPECT_EQ(encrypted.size(), each.Encrypted) << each.Plain;
         EXPECT_EQ(service->DecryptBytes(encrypted), message) << each.Plain;
@@ -57,7 +57,7 @@ TEST_F(Channel, EncryptedLengthIsOneBlockPer117Bytes) {
 }
 
 TEST_F(Channel, PiecesAreIndependentBlocksWithRandomPadding) {
-    const Bytes message = Sequence(118);
+    const Bytes message = PatternedBytes(118);
     const Bytes encrypted = client->EncryptBytes(message);
     EXPECT_NE(client->EncryptBytes(message), encrypted);
     const Bytes first(encrypted.begin(), encrypted.begin() + 128);
@@ -67,7 +67,7 @@ TEST_F(Channel, PiecesAreIndependentBlocksWithRandomPadding) {
 }
 
 TEST_F(Channel, BadMessagesFailWithoutPartialResults) {
-    const Bytes encrypted = client->EncryptBytes(Sequence(200));
+    const Bytes encrypted = client->EncryptBytes(PatternedBytes(200));
     EXPECT_EQ(service->DecryptBytes(Bytes{}), Bytes{});
     EXPECT_THROW(service->DecryptBytes(Bytes(encrypted.begin(), encrypted.begin() + 200)),
                  std::invalid_argument);
@@ -76,9 +76,9 @@ TEST_F(Channel, BadMessagesFailWithoutPartialResults) {
     EXPECT_THROW(service->DecryptBytes(tampered), Crypto::CryptographicException);
     EXPECT_THROW(client->DecryptBytes(encrypted), Crypto::CryptographicException)
         << "only the addressed end can decrypt";
-    EXPECT_THROW(rsa::RsaCommunication().EncryptBytes(Sequence(3)), std::logic_error)
+    EXPECT_THROW(rsa::RsaCommunication().EncryptBytes(PatternedBytes(3)), std::logic_error)
         << "no remote key yet";
-    EXPECT_THROW(client->EncryptMessage(Sequence(118)), Crypto::CryptographicException);
+    EXPECT_THROW(client->EncryptMessage(PatternedBytes(118)), Crypto::CryptographicException);
 }
 
 TEST(KeyBlobs, PublicBlobHeadAndSize) {
@@ -108,8 +108,8 @@ TEST(KeyBlobs, PrivateBlobLayoutAndWhatEachImportCanDo) {
 
     const rsa::RsaEncryption publicOnly(pairs.LocalPublicKey);
     const rsa::RsaEncryption full(pairs.LocalPrivateKeys);
-    const Bytes block = publicOnly.Encrypt(Sequence(117));
-    EXPECT_EQ(full.Decrypt(block), Sequence(117));
+    const Bytes block = publicOnly.Encrypt(PatternedBytes(117));
+    EXPECT_EQ(full.Decrypt(block), PatternedBytes(117));
     EXPECT_THROW(publicOnly.Decrypt(block), Crypto::CryptographicException);
     EXPECT_FALSE(publicOnly.HasPrivateKey());
     EXPECT_EQ(full.GetinternalKey(), pairs.LocalPublicKey) << "never exports private parameters";
@@ -122,7 +122,7 @@ TEST(KeyBlobs, StoredBlobsBuildAChannelFromBytesOrBase64) {
     const rsa::RsaCommunication administrator(pairs.LocalPrivateKeys, pairs.RemotePublicKey);
     const rsa::RsaCommunication service(ps::Base64Encode(pairs.RemotePrivateKeys),
                                         ps::Base64Encode(pairs.LocalPublicKey));
-    const Bytes message = Sequence(300);
+    const Bytes message = PatternedBytes(300);
     EXPECT_EQ(service.DecryptBytes(administrator.EncryptBytes(message)), message);
     EXPECT_EQ(administrator.DecryptBytes(service.EncryptBytes(message)), message);
     EXPECT_EQ(administrator.GetPublicKey(), pairs.LocalPublicKey);

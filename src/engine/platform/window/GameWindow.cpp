@@ -18,6 +18,12 @@
 
 namespace Engine {
 
+namespace {
+
+constexpr int DrawnFramesBeforePicture = 30;
+
+}  // namespace
+
 GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
     : runtime(&runtime),
       options(std::move(options)),
@@ -39,6 +45,10 @@ int GameWindow::Run(const GameWindowRun& run) {
         const double measured = pacer.BeginFrame();
         const double frameTime = run.frameTimeSeconds.value_or(measured);
         bool lastByScript = false;
+        // A picture of the last frame needs only the frames just before it drawn (the widgets
+        // settle their layout in a frame or two); drawing the rest in software would take most
+        // of the run's time.
+        drawing = !run.screenshot || !run.frames || *run.frames - frame <= DrawnFramesBeforePicture;
         try {
             FrameScript script = run.script ? run.script(frame) : FrameScript{};
             lastByScript = script.last;
@@ -56,7 +66,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
                 return 1;
             }
-        } else if (pictureRequested) {
+        } else if (pictureRequested && drawing) {
             pictureRequested = false;
             try {
                 SavePicture(NextNumberedPicture(options.pictureFolder, "picture-"));
@@ -64,7 +74,7 @@ int GameWindow::Run(const GameWindowRun& run) {
                 spdlog::error("{}", error.what());
             }
         }
-        window.Present();
+        if (drawing) window.Present();
         if (lastByScript) return 0;
         // A scripted run (fixed frame time) renders as fast as it can.
         if (!run.frameTimeSeconds) {
@@ -146,6 +156,10 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
 }
 
 void GameWindow::Draw() {
+    if (!drawing) {
+        overlay.Skip(lastFrameSeconds);
+        return;
+    }
     const glm::ivec2 size = window.GetDrawableSize();
     const Scene& scene = runtime->GetActiveScene();
     renderer.SetQuality(frameSettings->GetGraphicsQuality());

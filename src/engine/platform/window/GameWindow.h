@@ -87,6 +87,7 @@ private:
     Subscription renderHook;
     Subscription unloadHook;
     bool pictureRequested = false;
+    bool drawing = true;
     float lastFrameSeconds = 0.0f;
 };
 

@@ -14,6 +14,9 @@ namespace Engine {
 
 namespace {
 
+// The largest a particle may be drawn, as a share of the screen's height.
+constexpr float MaxParticleScreenHeightShare = 0.025f;
+
 struct ParticleInstance {
     glm::vec4 positionSize;
     glm::vec4 color;
@@ -124,15 +127,17 @@ void Renderer::Draw(const RenderFrame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     ++frameNumber;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 view = Camera::ViewMatrix(frame.view.cameraToWorld);
+    ViewSetup viewSetup = frame.view;
+    viewSetup.fieldOfView = Camera::FieldOfViewFor(viewSetup.fieldOfView, aspect);
+    const glm::mat4 view = Camera::ViewMatrix(viewSetup.cameraToWorld);
     const glm::mat4 projection = Camera::ProjectionMatrix(
-        frame.view.fieldOfView, frame.view.nearClipPlane, frame.view.farClipPlane, aspect);
+        viewSetup.fieldOfView, viewSetup.nearClipPlane, viewSetup.farClipPlane, aspect);
     const glm::mat4 viewProjection = projection * view;
     const Vector3 camera{frame.view.cameraToWorld[3]};
 
     const bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows;
     const glm::mat4 lightViewProjection =
-        shadows ? ShadowMap::LightViewProjection(frame.view, aspect, frame.light.direction,
+        shadows ? ShadowMap::LightViewProjection(viewSetup, aspect, frame.light.direction,
                                                  shadowMap->GetResolution(), options.shadowDistance)
                 : glm::mat4(1.0f);
     if (shadows) DrawShadowCasters(frame, lightViewProjection);
@@ -326,8 +331,9 @@ void Renderer::DrawParticles(const RenderFrame& frame, const glm::mat4& view,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     particles.Use();
+    particles.Set("uMaxScreenHeightShare", MaxParticleScreenHeightShare);
     particles.Set("uView", view);
     particles.Set("uProjection", projection);
     glBindVertexArray(particleVertexArray);

@@ -150,9 +150,9 @@ void main() {
     }
     vec3 albedo = uColor.rgb;
 #if TEXTURE_MODE == 1
-    albedo *= texture(uTexture, vUv).rgb;
+    albedo *= texture(uTexture, vUv / uTextureScale).rgb;
 #elif TEXTURE_MODE == 2
-    // Generated track pieces carry no texture coordinates: the texture is projected along the
+    // Pieces without texture coordinates (ramps, cylinders) get the texture projected along the
     // three world axes and blended by how the surface faces them.
     vec3 weights = normal * normal;
     weights *= weights;
@@ -213,18 +213,22 @@ const char* const DepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// Camera-facing quads, one instance per particle, glowing discs added onto the picture.
+// Camera-facing quads, one instance per particle, glowing discs laid over the picture. A
+// particle close to the camera is kept to a small share of the screen's height, so that
+// an effect never covers what it surrounds.
 const char* const ParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aPositionSize;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform float uMaxScreenHeightShare;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
     vec4 center = uView * vec4(aPositionSize.xyz, 1.0);
-    center.xy += aCorner * aPositionSize.w;
+    float largest = uMaxScreenHeightShare * 2.0 * max(-center.z, 0.0) / uProjection[1][1];
+    center.xy += aCorner * min(aPositionSize.w, largest);
     vCorner = aCorner * 2.0;
     vColor = aColor;
     gl_Position = uProjection * center;
@@ -237,7 +241,9 @@ in vec4 vColor;
 out vec4 outColor;
 void main() {
     float glow = 1.0 - smoothstep(0.15, 1.0, length(vCorner));
-    outColor = vec4(vColor.rgb * glow * vColor.a, 1.0);
+    // Premultiplied: overlapping sparks build up to their own colour, never to white.
+    float cover = glow * vColor.a;
+    outColor = vec4(vColor.rgb * cover, cover);
 }
 )";
 

@@ -22,6 +22,11 @@ ImGuiContext* CreateContext() {
     return context;
 }
 
+// A frame's time as the widgets' clock counts it: a real step, or a 60th of a second.
+float FrameDelta(float frameTimeSeconds) {
+    return frameTimeSeconds > 0.0f ? frameTimeSeconds : 1.0f / 60.0f;
+}
+
 }  // namespace
 
 UiOverlay::UiOverlay(const Content& content, const std::filesystem::path& fontFile)
@@ -53,7 +58,7 @@ void UiOverlay::Draw(const Scene& scene, glm::ivec2 pixels, float frameTimeSecon
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
-    io.DeltaTime = frameTimeSeconds > 0.0f ? frameTimeSeconds : 1.0f / 60.0f;
+    io.DeltaTime = FrameDelta(frameTimeSeconds);
     clock += io.DeltaTime;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
@@ -61,6 +66,10 @@ void UiOverlay::Draw(const Scene& scene, glm::ivec2 pixels, float frameTimeSecon
     ImGui::Render();
     glViewport(0, 0, pixels.x, pixels.y);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiOverlay::Skip(float frameTimeSeconds) {
+    clock += FrameDelta(frameTimeSeconds);
 }
 
 }  // namespace Engine

@@ -33,6 +33,8 @@ public:
 
     // Draws into the bound framebuffer of the given size.
     void Draw(const Scene& scene, glm::ivec2 pixels, float frameTimeSeconds);
+    // Lets a frame pass undrawn, keeping the widgets' clock (a caret's blink) in time.
+    void Skip(float frameTimeSeconds);
 
 private:
     ImGuiContext* context;

@@ -21,8 +21,9 @@ namespace Engine {
 
 namespace {
 
-// Greyed out, as a widget that cannot be operated shows itself.
-constexpr Color DisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// Greyed out, as a widget that cannot be operated shows itself: a cool grey, half see-through
+// (a darkened colour of its own would only turn muddy).
+constexpr Color DisabledGrey{0.55f, 0.58f, 0.64f, 0.45f};
 constexpr Color TrackColor{0.12f, 0.14f, 0.18f, 0.55f};
 constexpr Color AccentColor{0.16f, 0.78f, 0.45f, 1.0f};
 constexpr Color KnobColor{0.97f, 0.97f, 0.97f, 1.0f};
@@ -42,7 +43,7 @@ const Canvas* CanvasOf(const GameObject& object) {
 Color Tinted(const GameObject& object, Color color) {
     if (const auto* selectable = object.GetComponent<Selectable>();
         selectable && !selectable->interactable)
-        return color * DisabledTint;
+        return {DisabledGrey.r, DisabledGrey.g, DisabledGrey.b, color.a * DisabledGrey.a};
     return color;
 }
 
@@ -121,8 +122,10 @@ void WidgetPainter::PaintImage(const Image& image, const Pixels& area, ImDrawLis
     if (max.x <= min.x || max.y <= min.y) return;
     const std::optional<Sprite> sprite =
         image.sprite.empty() ? std::nullopt : sprites->Find(image.atlas, image.sprite);
+    const float rounding =
+        std::min(image.cornerRadius * area.scale, 0.5f * std::min(max.x - min.x, max.y - min.y));
     if (!sprite) {
-        drawList.AddRectFilled(min, max, Packed(color));
+        drawList.AddRectFilled(min, max, Packed(color), rounding);
         return;
     }
     // A partial fill shows the matching part of the picture, not a squeezed whole.
@@ -130,8 +133,9 @@ void WidgetPainter::PaintImage(const Image& image, const Pixels& area, ImDrawLis
                        sprite->uvMax.y + (sprite->uvMin.y - sprite->uvMax.y) * fillV};
     const ImVec2 uvMax{sprite->uvMin.x + (sprite->uvMax.x - sprite->uvMin.x) * fillU,
                        sprite->uvMax.y};
-    drawList.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(sprite->texture)),
-                      min, max, uvMin, uvMax, Packed(color));
+    drawList.AddImageRounded(
+        reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(sprite->texture)), min, max,
+        uvMin, uvMax, Packed(color), rounding);
 }
 
 void WidgetPainter::PaintText(const Text& text, const Pixels& area, ImDrawList& drawList) {
@@ -148,14 +152,24 @@ void WidgetPainter::PaintText(const Text& text, const Pixels& area, ImDrawList& 
     if (row == 1) y = (area.min.y + area.max.y - blockHeight) * 0.5f;
     if (row == 2) y = area.max.y - blockHeight;
     const ImU32 color = Packed(text.color);
+    // The outline follows the label's own fading.
+    Color outline = text.outlineColor;
+    outline.a *= text.color.a;
+    const ImU32 outlineColor = Packed(outline);
+    const float outlineWidth = std::max(1.0f, std::round(pixelSize / 30.0f));
     for (const std::string_view line : lines) {
         const float lineWidth =
             font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size()).x;
         float x = area.min.x;
         if (column == 1) x = (area.min.x + area.max.x - lineWidth) * 0.5f;
         if (column == 2) x = area.max.x - lineWidth;
-        drawList.AddText(font, pixelSize, {std::round(x), std::round(y)}, color, line.data(),
-                         line.data() + line.size());
+        const ImVec2 at{std::round(x), std::round(y)};
+        if (outline.a > 0.0f)
+            for (const ImVec2 offset : {ImVec2{-1, -1}, ImVec2{1, -1}, ImVec2{-1, 1}, ImVec2{1, 1}})
+                drawList.AddText(font, pixelSize,
+                                 {at.x + offset.x * outlineWidth, at.y + offset.y * outlineWidth},
+                                 outlineColor, line.data(), line.data() + line.size());
+        drawList.AddText(font, pixelSize, at, color, line.data(), line.data() + line.size());
         y += lineHeight;
     }
 }
@@ -166,7 +180,7 @@ void WidgetPainter::PaintToggle(const Toggle& toggle, const Pixels& area, ImDraw
     const float radius = height * 0.5f;
     const ImVec2 min{area.min.x, (area.min.y + area.max.y) * 0.5f - radius};
     const ImVec2 max{min.x + height * 1.8f, min.y + height};
-    const float alpha = toggle.IsInteractable() ? 1.0f : DisabledTint.a;
+    const float alpha = toggle.IsInteractable() ? 1.0f : DisabledGrey.a;
     const Color track = toggle.GetIsOn() ? AccentColor : TrackColor;
     drawList.AddRectFilled(min, max, Packed(track * Color(1, 1, 1, alpha)), radius);
     const float knobX = toggle.GetIsOn() ? max.x - radius : min.x + radius;
@@ -208,7 +222,7 @@ void WidgetPainter::PaintSlider(const Slider& slider, const Pixels& area, ImDraw
                                    : ImVec2{center.x - thickness * 0.5f, area.min.y};
     const ImVec2 trackMax = across ? ImVec2{area.max.x, center.y + thickness * 0.5f}
                                    : ImVec2{center.x + thickness * 0.5f, area.max.y};
-    const float alpha = slider.IsInteractable() ? 1.0f : DisabledTint.a;
+    const float alpha = slider.IsInteractable() ? 1.0f : DisabledGrey.a;
     drawList.AddRectFilled(trackMin, trackMax, Packed(TrackColor), thickness * 0.5f);
     const ImVec2 handle = PointAlong(trackMin, trackMax, fraction, slider.direction);
     const ImVec2 start = PointAlong(trackMin, trackMax, 0.0f, slider.direction);

@@ -1,0 +1,295 @@
+// Runs recorded by the game, uploaded as a player would (or as a cheating player would), and
+// judged by real verifier processes of the game.
+#include "ServiceFixture.h"
+#include "engine/support/TemporaryFolder.h"
+#include "engine/support/TextFile.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <random>
+
+namespace {
+
+using namespace ServiceTests;
+using Com::Quarnel::SharedData::TrackSession;
+using Tallyo::DTO::Status;
+namespace Compression = Com::Quarnel::PackrelToolbox::Compression;
+
+// Starts the game with arguments, its output into a file; the process id.
+pid_t StartGame(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+    std::vector<std::string> words = {ORBVALE_GAME_EXECUTABLE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+int Wait(pid_t process) {
+    int status = 0;
+    ::waitpid(process, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+using Engine::Testing::ReadText;
+
+// A level's stored input played by the game: its recording as uploaded, and its time.
+struct Recorded {
+    Bytes Data;
+    float Score = 0;
+    TrackSession Run() const {
+        return ps::Deserialize<TrackSession>(Compression::Decompress(Data));
+    }
+};
+
+Recorded Record(const std::string& level) {
+    const Engine::Testing::TemporaryFolder folder;
+    const int exit = Wait(
+        StartGame({"--headless", "--scene", level, "--tilt",
+                   (std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt")).string(),
+                   "--record", (folder / "run.bin").string(), "--data-dir", folder.Path().string()},
+                  folder / "out"));
+    EXPECT_EQ(exit, 0);
+    const nlohmann::json line = nlohmann::json::parse(ReadText(folder / "out"));
+    EXPECT_EQ(line["result"], "finish");
+    const std::string data = ReadText(folder / "run.bin");
+    return {Bytes(data.begin(), data.end()), line["gameTime"].get<float>()};
+}
+
+class Verification : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        recorded = new std::map<std::string, Recorded>{{"Level1", Record("Level1")},
+                                                       {"Level2", Record("Level2")}};
+    }
+    static void TearDownTestSuite() { delete recorded; }
+    static const Recorded& Honest(const std::string& level) { return recorded->at(level); }
+
+    Verification() { std::ofstream(folder / "verifier.keys") << service.AdminKeys().ToText(); }
+
+    // Uploads data as a run on board claiming score; the run's id, or nothing when the service
+    // refused the upload.
+    std::optional<Guid> Upload(const std::string& board, Bytes data, float score) {
+        auto session = phone.StartRun(ada.PlayerID, board);
+        if (!session) return std::nullopt;
+        service.Clock().Advance(std::chrono::milliseconds(static_cast<int>(score * 1000) + 3000));
+        session->EndSession(score);
+        const auto granted = phone.Await(phone.Api().OnResponseCanSendSessionMessage, [&] {
+            phone.Api().RequestCanSendGameSession(*session, ada.PlayerID);
+        });
+        if (!granted || !granted->Success()) return std::nullopt;
+        session->Data = std::move(data);
+        const auto saved = phone.Await(phone.Api().OnResponseSavedGameSessionMessage, [&] {
+            phone.Api().RequestSendGameSession(*session, ada.PlayerID, *granted->SavePermission());
+        });
+        if (!saved || !saved->Success()) return std::nullopt;
+        return session->GameSessionID;
+    }
+
+    // A verifier process of the game that checks one run and delivers its verdict.
+    pid_t StartVerifier(const std::string& url) {
+        return StartGame(
+            {"--headless", "--admin-verify", "--once", "--service-url", url, "--admin-keys",
+             (folder / "verifier.keys").string(), "--data-dir", (folder / "verifier").string()},
+            folder / "verifier.out");
+    }
+    int VerifyOne() { return Wait(StartVerifier(service.Url())); }
+
+    Status StatusOf(const Guid& run) const {
+        sqlite3* database = nullptr;
+        sqlite3_open_v2((service.Data() / "data" / "service.sqlite3").c_str(), &database,
+                        SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(database, "SELECT status FROM runs WHERE id = ?1", -1, &query, nullptr);
+        const auto id = run.ToByteArray();
+        sqlite3_bind_blob(query, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        const int status = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        sqlite3_close(database);
+        return static_cast<Status>(status);
+    }
+
+    std::vector<Guid> Listed(const std::string& board) {
+        std::vector<Guid> runs;
+        for (const auto& row : phone.TopList(ada.PlayerID, 0, 0, board)) {
+            runs.push_back(row.GameSessionId);
+        }
+        return runs;
+    }
+
+    static inline std::map<std::string, Recorded>* recorded = nullptr;
+    Engine::Testing::TemporaryFolder folder;
+    RunningService service;
+    Device phone{service};
+    Tallyo::DTO::Player ada = phone.Register(service, "ada");
+};
+
+TEST_F(Verification, OnlyTheHonestRunIsListed) {
+    // Steering at random, with the positions a cheat would make up, claiming 5 s.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> steer(-1.0f, 1.0f);
+    TrackSession madeUp;
+    for (int step = 0; step < 250; ++step) {
+        madeUp.AddFrame(0.02f * static_cast<float>(step), 0, 0, 0.1f * static_cast<float>(step),
+                        steer(random), false);
+    }
+    // A real run cut short, claiming the time of the part that is left.
+    TrackSession cut;
+    const TrackSession whole = Honest("Level1").Run();
+    for (std::int32_t step = 0; step < whole.FrameCount() * 3 / 5; ++step) {
+        const auto& frame = whole.Frames.At(step);
+        cut.AddFrame(frame.Seconds, frame.PositionX, frame.PositionY, frame.PositionZ,
+                     frame.XAxisPressure, frame.BrakeOn);
+    }
+    const struct {
+        const char* Case;
+        std::string Board;
+        Bytes Data;
+        float Score;
+        Status Expected;
+    } cases[] = {
+        {"the honest run", "Level1", Honest("Level1").Data, Honest("Level1").Score, Status::Valid},
+        {"random steering", "Level1", Compressed(madeUp), 5.0f, Status::Invalid},
+        {"a truncated run", "Level1", Compressed(cut), 0.02f * cut.FrameCount(), Status::Invalid},
+        {"another level's run", "Level2", Honest("Level1").Data, Honest("Level1").Score,
+         Status::Invalid},
+        {"a better time than it reaches", "Level2", Honest("Level2").Data,
+         Honest("Level2").Score - 0.04f, Status::Invalid},
+    };
+    std::vector<Guid> valid;
+    for (const auto& each : cases) {
+        const auto run = Upload(each.Board, each.Data, each.Score);
+        ASSERT_TRUE(run) << each.Case;
+        EXPECT_EQ(StatusOf(*run), Status::Saved) << each.Case;
+        EXPECT_EQ(VerifyOne(), 0) << each.Case << "\n" << ReadText(folder / "verifier.out");
+        EXPECT_EQ(StatusOf(*run), each.Expected) << each.Case;
+        if (each.Expected == Status::Valid) valid.push_back(*run);
+    }
+    EXPECT_EQ(Listed("Level1"), valid);
+    EXPECT_TRUE(Listed("Level2").empty());
+}
+
+TEST_F(Verification, AServiceRestartLosesNoQueuedRun) {
+    const auto run = Upload("Level2", Honest("Level2").Data, Honest("Level2").Score);
+    ASSERT_TRUE(run);
+    service.Restart();
+    EXPECT_EQ(VerifyOne(), 0);
+    EXPECT_EQ(StatusOf(*run), Status::Valid);
+    EXPECT_EQ(Listed("Level2"), std::vector<Guid>{*run});
+}
+
+TEST_F(Verification, AVerifierWaitsForAServiceThatIsAwayAndGoesOn) {
+    const auto run = Upload("Level2", Honest("Level2").Data, Honest("Level2").Score);
+    ASSERT_TRUE(run);
+    service.Stop();
+    const pid_t verifier = StartVerifier(service.Url());
+    // It asks every two seconds and is told nothing.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(::waitpid(verifier, nullptr, WNOHANG), 0) << "the verifier gave up";
+    service.Start();
+    EXPECT_EQ(Wait(verifier), 0);
+    EXPECT_EQ(StatusOf(*run), Status::Valid);
+}
+
+// Between the verifier and the service: passes the first request on and kills the verifier
+// when its second (the verdict) comes, so the verdict never arrives.
+class KillingProxy {
+public:
+    explicit KillingProxy(std::string serviceUrl) : upstream(std::move(serviceUrl)) {
+        server.Put("/Tallyo", [this](const httplib::Request& request, httplib::Response& reply) {
+            if (requests++ > 0) {
+                ::kill(verifier.load(), SIGKILL);
+                reply.status = 503;
+                return;
+            }
+            const auto at = upstream.find("//") + 2;
+            const auto colon = upstream.find(':', at);
+            httplib::Client client(upstream.substr(at, colon - at),
+                                   std::stoi(upstream.substr(colon + 1)));
+            const auto answer = client.Put("/Tallyo", request.body, "application/octet-stream");
+            reply.status = answer ? answer->status : 502;
+            if (answer) reply.set_content(answer->body, "application/octet-stream");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~KillingProxy() {
+        server.stop();
+        serving.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
+    void Guard(pid_t process) { verifier = process; }
+
+private:
+    std::string upstream;
+    httplib::Server server;
+    std::atomic<int> requests{0};
+    std::atomic<pid_t> verifier{0};
+    int port = 0;
+    std::thread serving;
+};
+
+TEST_F(Verification, AVerifierKilledBeforeItsVerdictLeavesItsRunToTheNext) {
+    const Recorded& honest = Honest("Level1");
+    const auto run = Upload("Level1", honest.Data, honest.Score);
+    ASSERT_TRUE(run);
+    {
+        KillingProxy proxy(service.Url());
+        const pid_t verifier = StartVerifier(proxy.Url());
+        proxy.Guard(verifier);
+        EXPECT_EQ(Wait(verifier), 128 + SIGKILL);
+    }
+    EXPECT_EQ(StatusOf(*run), Status::Verifying);
+    // Nobody else gets the run while its lease lasts; then the next verifier does.
+    const auto lease = std::chrono::milliseconds(60'000 + static_cast<int>(honest.Score * 100));
+    service.Clock().Advance(lease - std::chrono::seconds(1));
+    EXPECT_EQ(StatusOf(*run), Status::Verifying);
+    service.Clock().Advance(std::chrono::seconds(2));
+    EXPECT_EQ(VerifyOne(), 0);
+    EXPECT_EQ(StatusOf(*run), Status::Valid);
+    EXPECT_EQ(Listed("Level1"), std::vector<Guid>{*run});
+}
+
+// The service's own verifier, started with it, lists an honest run without anyone's help.
+TEST(OwnVerifiers, TheServicesVerifierListsAnHonestRun) {
+    RunningService service(RunningService::OwnVerifiers);
+    Device phone(service);
+    const Tallyo::DTO::Player bob = phone.Register(service, "bob");
+    const Recorded honest = Record("Level2");
+    auto session = phone.StartRun(bob.PlayerID, "Level2");
+    ASSERT_TRUE(session);
+    service.Clock().Advance(std::chrono::seconds(120));
+    session->EndSession(honest.Score);
+    const auto granted = phone.Await(phone.Api().OnResponseCanSendSessionMessage, [&] {
+        phone.Api().RequestCanSendGameSession(*session, bob.PlayerID);
+    });
+    ASSERT_TRUE(granted && granted->Success());
+    session->Data = honest.Data;
+    ASSERT_TRUE(phone
+                    .Await(phone.Api().OnResponseSavedGameSessionMessage,
+                           [&] {
+                               phone.Api().RequestSendGameSession(*session, bob.PlayerID,
+                                                                  *granted->SavePermission());
+                           })
+                    ->Success());
+    const auto listed = phone.AwaitListed(bob.PlayerID, session->GameSessionID, "Level2");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].GameSessionId, session->GameSessionID);
+}
+
+}  // namespace
