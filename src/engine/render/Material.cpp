@@ -20,6 +20,8 @@ void FieldKind<Material>::Read(const nlohmann::json& value, Material& out, Field
                     throw FieldError("must lie within 0 … 1");
             } else if (key == "emission")
                 FieldKind<Color>::Read(member, material.emission, context);
+            else if (key == "markings")
+                FieldKind<bool>::Read(member, material.markings, context);
             else
                 throw FieldError("unknown member");
         } catch (const FieldError& error) {

@@ -10,7 +10,7 @@ namespace Engine {
 // How a surface looks: a base colour, optionally multiplied by a texture from the content
 // folder, and how glossy it is. Written in scene files as
 //     {"color": [0.9, 0.3, 0.1], "texture": "textures/stripes.png", "textureScale": 2,
-//      "smoothness": 0.6}
+//      "smoothness": 0.6, "markings": true}
 // with every member optional.
 struct Material {
     Color color{1.0f};
@@ -22,6 +22,9 @@ struct Material {
     float smoothness = 0.3f;  // 0 matte … 1 mirror-like highlight
     // Light the surface gives off itself (added after lighting), for glowing markers.
     Color emission{0.0f, 0.0f, 0.0f, 1.0f};
+    // The texture carries meaning rather than detail (a ball's markings show it rolling), so
+    // it is drawn at every graphics quality.
+    bool markings = false;
 };
 
 template <>

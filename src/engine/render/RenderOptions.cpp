@@ -7,6 +7,7 @@ RenderOptions RenderOptions::For(GraphicsQuality quality, bool softwareRenderer)
     switch (quality) {
         case GraphicsQuality::Low:
             options.shadowTaps = 1;
+            options.surfaceDetail = false;
             if (softwareRenderer) {
                 // A quarter of the pixels, and shadows only as far as they show at that size.
                 options.sceneScale = 0.5f;

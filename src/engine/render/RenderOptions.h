@@ -20,6 +20,11 @@ struct RenderOptions {
     float shadowDistance = 70.0f;
     // Depth comparisons per shaded pixel in shadow (1 or 4); each is filtered over 2 × 2 texels.
     int shadowTaps = 4;
+    // Surface textures (all but markings, which a material keeps at every quality) and
+    // see-through walls. On a software renderer a texture sample is much of what a lit pixel
+    // costs, and glass over a tube shades the whole screen a second time from inside; without
+    // them a surface takes its texture's mean colour, so the palette stays.
+    bool surfaceDetail = true;
 
     // The options of a resolved quality (not Auto) on this kind of renderer.
     static RenderOptions For(GraphicsQuality quality, bool softwareRenderer);

@@ -23,12 +23,13 @@ TEST(Material, ReadsEveryMemberAndKeepsDefaultsForTheRest) {
     Material material;
     FieldKind<Material>::Read(
         nlohmann::json::parse(R"({"color": [1, 0, 0], "texture": "textures/a.png",
-                                  "textureScale": 2, "smoothness": 0.9})"),
+                                  "textureScale": 2, "smoothness": 0.9, "markings": true})"),
         material, context);
     EXPECT_EQ(material.color, Color(1, 0, 0, 1));
     EXPECT_EQ(material.texture, "textures/a.png");
     EXPECT_FLOAT_EQ(material.textureScale, 2.0f);
     EXPECT_FLOAT_EQ(material.smoothness, 0.9f);
+    EXPECT_TRUE(material.markings);
     EXPECT_EQ(material.emission, Material{}.emission);
 }
 
@@ -42,6 +43,7 @@ TEST(Material, BadValuesNameTheMember) {
         {R"({"smoothness": 1.5})", "smoothness: must lie within 0 … 1"},
         {R"({"textureScale": 0})", "textureScale: must be above 0"},
         {R"({"color": "red"})", "color: "},
+        {R"({"markings": 1})", "markings: "},
         {R"([1, 0, 0])", "expected a material object"},
     };
     NoContext context;

@@ -6,7 +6,8 @@ namespace Engine {
 namespace {
 
 // What each quality spends: less for each step down, and on software never multisampling,
-// whose cost there is per sample, nor drawing the scene smaller while multisampling.
+// whose cost there is per sample, nor drawing the scene smaller while multisampling. Low
+// leaves out surface textures and glass; High keeps the full look.
 TEST(RenderOptions, LowerQualitiesSpendLess) {
     for (const bool software : {false, true}) {
         SCOPED_TRACE(software ? "software" : "hardware");
@@ -27,6 +28,8 @@ TEST(RenderOptions, LowerQualitiesSpendLess) {
                   high.sceneScale * high.sceneScale * (1 + high.samples));
         EXPECT_LE(low.shadowResolution, high.shadowResolution);
         EXPECT_LE(low.shadowTaps, high.shadowTaps);
+        EXPECT_FALSE(low.surfaceDetail);
+        EXPECT_TRUE(high.surfaceDetail);
     }
 }
 

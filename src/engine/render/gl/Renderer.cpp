@@ -175,7 +175,10 @@ void Renderer::CollectVisible(const RenderFrame& frame, const glm::mat4& viewPro
             continue;
         const Visible visible{&draw, &buffers,
                               DistanceToBounds(draw.localToWorld, buffers, camera)};
-        (IsOpaque(draw) ? opaque : seeThrough).push_back(visible);
+        if (IsOpaque(draw))
+            opaque.push_back(visible);
+        else if (options.surfaceDetail)
+            seeThrough.push_back(visible);
     }
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
@@ -282,8 +285,14 @@ void Renderer::DrawMeshes(const std::vector<Visible>& visible, const RenderFrame
     }
     for (const Visible& item : visible) {
         const MeshDraw& draw = *item.draw;
-        const GLuint texture =
-            draw.material.texture.empty() ? 0 : textures.Get(draw.material.texture);
+        const Material& material = draw.material;
+        const bool textured =
+            !material.texture.empty() && (options.surfaceDetail || material.markings);
+        const GLuint texture = textured ? textures.Get(material.texture) : 0;
+        const Vector3 albedo =
+            Linear(material.color) * (material.texture.empty() || textured
+                                          ? Vector3(1.0f)
+                                          : textures.MeanColor(material.texture));
         const int textureMode = !texture ? 0 : draw.mesh.uvs.empty() ? 2 : 1;
         const int shadowTaps = shadows && draw.receiveShadows ? options.shadowTaps : 0;
         GlProgram& lit =
@@ -298,11 +307,10 @@ void Renderer::DrawMeshes(const std::vector<Visible>& visible, const RenderFrame
             glDisable(GL_CULL_FACE);
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        const Material& material = draw.material;
         const float shininess = glm::mix(6.0f, 180.0f, material.smoothness);
         lit.Set("uModel", draw.localToWorld);
         lit.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(draw.localToWorld))));
-        lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
+        lit.Set("uColor", glm::vec4(albedo, material.color.a));
         lit.Set("uEmission", Linear(material.emission));
         lit.Set("uShininess", shininess);
         lit.Set("uSpecular", material.smoothness * (shininess + 8.0f) / 50.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <epoxy/gl.h>
+#include <glm/vec3.hpp>
 
 #include <filesystem>
 #include <string>
@@ -23,10 +24,19 @@ public:
 
     // 0 when the texture cannot be used.
     GLuint Get(const std::string& path);
+    // The texture's mean linear colour, what a surface shows in its place when textures are
+    // left out; white when it cannot be used.
+    glm::vec3 MeanColor(const std::string& path);
 
 private:
+    struct Entry {
+        GLuint texture = 0;
+        glm::vec3 mean{1.0f};
+    };
+    const Entry& Load(const std::string& path);
+
     const Content* content;
-    std::unordered_map<std::string, GLuint> textures;
+    std::unordered_map<std::string, Entry> textures;
 };
 
 }  // namespace Engine
