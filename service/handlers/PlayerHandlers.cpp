@@ -1,12 +1,11 @@
 #include "service/handlers/PlayerHandlers.h"
 
 #include "leaderboard/records/Player.h"
+#include "leaderboard/records/PlayerRules.h"
 #include "leaderboard/records/RequestCreatePlayerMessage.h"
 #include "leaderboard/records/RequestVerifyPlayerMessage.h"
 #include "leaderboard/records/ResponseCreatedPlayerMessage.h"
 #include "leaderboard/records/ResponseGetPlayerMessage.h"
-#include "service/handlers/EmailAddress.h"
-#include "service/handlers/UserName.h"
 
 #include <spdlog/spdlog.h>
 
@@ -18,6 +17,9 @@ namespace {
 
 namespace Tallyo = Com::Quarnel::Tallyo;
 using Storage::LeaderboardStore;
+using Tallyo::PlayerRules::IsEmailAddress;
+using Tallyo::PlayerRules::IsUserName;
+using Tallyo::PlayerRules::UserNameKey;
 
 Tallyo::DTO::Player ToRecord(const Storage::StoredPlayer& player) {
     return Tallyo::DTO::Player(

@@ -9,11 +9,13 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/InstallUi.h"
 #include "session/SessionComponents.h"
+#include "run/SharedGameData.h"
 #include "track/TrackComponents.h"
 #include "ui/AdController.h"
 #include "ui/HudComponents.h"
 #include "ui/LoadLocalizationText.h"
 #include "ui/MenuComponents.h"
+#include "ui/online/OnlineComponents.h"
 
 namespace Orbvale {
 
@@ -31,10 +33,18 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
     RegisterHudComponents(registry);
     LoadLocalizationText::Register(registry);
     RegisterMenuComponents(registry);
+    RegisterOnlineComponents(registry);
 }
 
 void StartAdvertScheduleNow() {
     AdController::LastAdShown = AdController::Clock::now();
+}
+
+void WatchListedRun(const std::string& scene, Com::Quarnel::Tallyo::Guid gameSessionId) {
+    SharedGameData& shared = SharedGameData::Instance();
+    shared.Mode = GameMode::ViewOnlineStage;
+    shared.ViewGameSessionId = gameSessionId;
+    shared.OnlineBoardName = scene;
 }
 
 }  // namespace Orbvale

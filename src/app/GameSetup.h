@@ -1,6 +1,9 @@
 #pragma once
 
+#include "leaderboard/records/RecordTypes.h"
+
 #include <memory>
+#include <string>
 
 namespace Engine {
 class AudioDevice;
@@ -17,5 +20,9 @@ void InstallGame(Engine::Runtime& runtime, std::shared_ptr<Engine::AudioDevice> 
 // A level opened directly rather than through the start scene plays at once: the advert
 // schedule counts from now, as if an advert had just been shown.
 void StartAdvertScheduleNow();
+
+// The menus' choices as a top list's Watch makes them: the level `scene` fetches the listed run
+// `gameSessionId` from the leaderboard and replays it.
+void WatchListedRun(const std::string& scene, Com::Quarnel::Tallyo::Guid gameSessionId);
 
 }  // namespace Orbvale

@@ -11,21 +11,29 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/net/RuntimeWebClient.h"
+#include "engine/net/WebClient.h"
+#include "engine/ui/Canvas.h"
 #include "run/SharedGameData.h"
+#include "session/OnlineSession.h"
 #include "session/SessionManager.h"
 #include "session/SessionPlayStage.h"
 #include "toolbox/compression/Compression.h"
 #include "toolbox/serialization/Serialization.h"
+#include "ui/UIController.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Orbvale {
@@ -43,6 +51,9 @@ void AddHeadlessOptions(CLI::App& app, HeadlessOptions& options) {
         ->check(CLI::ExistingFile);
     app.add_option("--verify", options.verifyFile, "Check a recording's positions step by step")
         ->check(CLI::ExistingFile);
+    app.add_flag("--real-time", options.realTime,
+                 "Let each frame take its frame time on the wall clock, as a played run does (a "
+                 "leaderboard refuses a score shorter than the time the run took)");
     app.add_option("--timeout", options.timeoutSeconds, "Game seconds before a run times out")
         ->check(CLI::Range(1.0, 86400.0));
     auto* adminVerify = app.add_flag("--admin-verify", options.adminVerify,
@@ -87,17 +98,41 @@ const char* ResultName(GameState state) {
     }
 }
 
-// A scene without a run (a menu, the physics demo) simply runs for the frames asked.
-int RunFrames(Engine::Runtime& runtime, const HeadlessOptions& options) {
-    for (int frame = 0; frame < options.frames; ++frame) runtime.RunFrame(options.frameTime);
-    const Engine::Time& time = runtime.GetTime();
-    const nlohmann::json line = {{"scene", runtime.GetActiveScene().GetName()},
-                                 {"frames", time.GetFrameCount()},
-                                 {"steps", time.GetFixedStepCount()},
-                                 {"gameTime", time.GetTime()}};
-    std::printf("%s\n", line.dump().c_str());
-    return 0;
+// The screen a headless run lays its widgets out for, so that taps find them where a window of
+// the default size would show them.
+constexpr Engine::Vector2 ScreenPixels{1280.0f, 720.0f};
+
+void LayOutWidgets(Engine::Scene& scene) {
+    for (Engine::Canvas* canvas : scene.FindObjectsOfType<Engine::Canvas>(true))
+        canvas->SetScreenSize(ScreenPixels);
 }
+
+nlohmann::json OnlineReport(SessionManager& session) {
+    nlohmann::json report = {{"online", session.IsOnline()}};
+    const OnlineSession* online = session.GetOnlineSession();
+    if (!online) return report;
+    report["gameSessionId"] = session.GetGameSession().GameSessionID.ToString();
+    const std::optional<bool>& saved = online->GetUploadSaved();
+    report["uploadSaved"] = saved ? nlohmann::json(*saved) : nlohmann::json(nullptr);
+    nlohmann::json places = nlohmann::json::object();
+    if (const auto& answer = session.GetUI()->responseCanSendSessionMessageArgs) {
+        const auto& types = answer->HighScoreTypes();
+        for (std::size_t i = 0; i < types.size() && i < answer->Places().size(); ++i)
+            places[types[i] == Com::Quarnel::Tallyo::DTO::TopScoreType::AllTime ? "allTime"
+                                                                                : "month"] =
+                answer->Places()[i];
+    }
+    report["places"] = places;
+    return report;
+}
+
+// The level the run is played in, once the driver has reached it.
+struct Level {
+    Engine::Scene* scene = nullptr;
+    SessionManager* session = nullptr;
+    StepObserver* observer = nullptr;
+    bool schemeChosen = false;
+};
 
 int Play(const HeadlessOptions& options) {
     SharedGameData& shared = SharedGameData::Instance();
@@ -116,43 +151,83 @@ int Play(const HeadlessOptions& options) {
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
     StartAdvertScheduleNow();
     runtime.LoadSceneNow(options.scene);
-    Engine::Scene& scene = runtime.GetActiveScene();
-    auto* session = scene.FindObjectOfType<SessionManager>();
-    if (!session) return RunFrames(runtime, options);
-    auto& observer =
-        scene.CreateObject("HeadlessObserver").AddComponent<StepObserver>(*session, reference);
-    bool schemeChosen = false;
+    ScriptedActions actions(options.actions);
+    const Engine::WebClient& web = Engine::RuntimeWebClient(runtime);
+    Level level;
 
-    // The run ends when its outcome is settled: a fall at once, a finish once its saving is
-    // done. A scene change (the restart after a fall, a view leaving) ends it too.
+    // A level's run ends when its outcome is settled: a fall at once, a finish once its saving
+    // and its upload are done. A scene without a run ends after its frames, or a second after
+    // the last scripted action once no request is on its way.
     const long maxFrames = static_cast<long>(options.timeoutSeconds / options.frameTime) + 1;
-    for (long frame = 0; frame < maxFrames; ++frame) {
-        if (scripted) scripted->BeforeFrame(runtime);
-        runtime.RunFrame(options.frameTime);
-        if (&runtime.GetActiveScene() != &scene) break;
-        if (!schemeChosen && options.controls == "keyboard") {
-            // After the first frame, so that the input's own scheme choice has run.
-            if (auto* input = scene.FindObjectOfType<LocalPlayerInput>())
-                input->SetControlType(ControlType::Keyboard);
-            schemeChosen = true;
+    const auto started = std::chrono::steady_clock::now();
+    long frame = 0;
+    for (; frame < maxFrames; ++frame) {
+        Engine::Scene& scene = runtime.GetActiveScene();
+        if (!level.scene) {
+            if (auto* session = scene.FindObjectOfType<SessionManager>()) {
+                level = {&scene, session,
+                         &scene.CreateObject("HeadlessObserver")
+                              .AddComponent<StepObserver>(*session, reference)};
+            } else if (actions.Empty() ? frame >= options.frames
+                                       : actions.Finished(runtime) && web.InFlight() == 0) {
+                break;
+            }
+        } else {
+            // The restart after a fall, or a view leaving, ends the run too.
+            if (&scene != level.scene) break;
+            const GameState state = GameRun::State;
+            const OnlineSession* online = level.session->GetOnlineSession();
+            if (state == GameState::GameFail) break;
+            if (state == GameState::GameFinish && (!online || online->IsUploadSettled())) break;
         }
-        const GameState state = GameRun::State;
-        if (state == GameState::GameFail || state == GameState::GameFinish) break;
+        LayOutWidgets(scene);
+        if (auto press = actions.Next(runtime, static_cast<int>(frame)))
+            DeliverWithoutWindow(scene, *press);
+        if (scripted) scripted->BeforeFrame(runtime);
+        // Game time runs on while the leaderboard answers; a real pause keeps that to a
+        // few game seconds for a reply that takes a few milliseconds.
+        if (options.realTime) {
+            std::this_thread::sleep_until(
+                started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(options.frameTime * frame)));
+        } else if (web.InFlight() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runtime.RunFrame(options.frameTime);
+        if (level.scene && !level.schemeChosen && options.controls == "keyboard") {
+            // After the level's first frame, so that the input's own scheme choice has run.
+            if (auto* input = level.scene->FindObjectOfType<LocalPlayerInput>())
+                input->SetControlType(ControlType::Keyboard);
+            level.schemeChosen = true;
+        }
     }
-    if (&runtime.GetActiveScene() != &scene)
+    if (!actions.Done())
+        throw std::runtime_error("the run ended before " + actions.Waiting()->Describe());
+    if (!level.scene) {
+        const Engine::Time& time = runtime.GetTime();
+        const nlohmann::json line = {{"scene", runtime.GetActiveScene().GetName()},
+                                     {"frames", time.GetFrameCount()},
+                                     {"steps", time.GetFixedStepCount()},
+                                     {"gameTime", time.GetTime()}};
+        std::printf("%s\n", line.dump().c_str());
+        return 0;
+    }
+    if (&runtime.GetActiveScene() != level.scene)
         throw std::runtime_error("the level was left before its run ended");
 
+    SessionManager& session = *level.session;
     const GameState state = GameRun::State;
-    const Engine::Vector3 position = session->GetBall()->GetTransform().GetPosition();
-    nlohmann::json line = {{"scene", options.scene},
+    const Engine::Vector3 position = session.GetBall()->GetTransform().GetPosition();
+    nlohmann::json line = {{"scene", level.scene->GetName()},
                            {"result", ResultName(state)},
-                           {"gameTime", session->GetGameTime()},
-                           {"steps", observer.GetSteps()},
+                           {"gameTime", session.GetGameTime()},
+                           {"steps", level.observer->GetSteps()},
                            {"position", {position.x, position.y, position.z}}};
-    if (options.replayFile) line["maxDeviation"] = observer.GetMaxDeviation();
+    line.update(OnlineReport(session));
+    if (options.replayFile) line["maxDeviation"] = level.observer->GetMaxDeviation();
     int exitCode = 0;
     if (options.verifyFile) {
-        auto* verify = scene.FindObjectOfType<AdminVerifyControls>();
+        auto* verify = level.scene->FindObjectOfType<AdminVerifyControls>();
         if (!verify) throw std::runtime_error("the level has no position check");
         line["verified"] = verify->IsVerified();
         line["maxDeviation"] = verify->GetMaxDeviation();
@@ -161,7 +236,7 @@ int Play(const HeadlessOptions& options) {
         if (!verify->IsVerified()) exitCode = 3;
     }
     if (options.recordFile) {
-        auto* stage = dynamic_cast<SessionPlayStage*>(session->GetSession());
+        auto* stage = dynamic_cast<SessionPlayStage*>(session.GetSession());
         if (!stage) throw std::runtime_error("only a played run can be recorded");
         WriteRecording(*options.recordFile, stage->GetTrackData());
     }

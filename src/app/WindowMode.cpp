@@ -1,5 +1,6 @@
 #include "app/WindowMode.h"
 
+#include "app/CheckedOption.h"
 #include "app/GameSetup.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/AudioService.h"
@@ -35,38 +36,6 @@ std::shared_ptr<Engine::AudioDevice> OpenSoundDevice() {
     }
 }
 
-// A command-line check that reports what the parser says is wrong with a value.
-template <class Parse>
-CLI::Validator Checked(std::string description, Parse parse) {
-    return CLI::Validator(
-        [parse](std::string& text) {
-            try {
-                parse(text);
-                return std::string();
-            } catch (const std::invalid_argument& error) {
-                return std::string(error.what());
-            }
-        },
-        std::move(description));
-}
-
-// Adds a repeatable option of scripted presses of one kind.
-void AddPressOption(CLI::App& app, WindowModeOptions& options, const char* name,
-                    Engine::ScriptedPress::Kind kind, const char* valueName,
-                    const char* description) {
-    const auto parse = [kind](const std::string& text) {
-        return Engine::ParseScriptedPress(kind, text);
-    };
-    app.add_option_function<std::vector<std::string>>(
-           name,
-           [&options, parse](const std::vector<std::string>& values) {
-               for (const std::string& value : values) options.presses.push_back(parse(value));
-           },
-           description)
-        ->type_name(valueName)
-        ->check(Checked(valueName, parse));
-}
-
 }  // namespace
 
 void AddWindowOptions(CLI::App& app, WindowModeOptions& options) {
@@ -85,12 +54,6 @@ void AddWindowOptions(CLI::App& app, WindowModeOptions& options) {
            "1280x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check(Checked("WIDTHxHEIGHT", parseSize));
-    AddPressOption(app, options, "--press-key", Engine::ScriptedPress::Kind::Key, "KEY@FRAME",
-                   "Press and release a key (named as SDL names keys: Escape, Space, Return) "
-                   "after this many frames; repeatable");
-    AddPressOption(app, options, "--tap", Engine::ScriptedPress::Kind::Tap, "WIDGET@FRAME",
-                   "Tap the middle of the shown widget of this object name after this many "
-                   "frames, as a finger or a mouse click would; repeatable");
 }
 
 int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
@@ -125,17 +88,24 @@ int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run) {
     if (scriptedRun) windowRun.frameTimeSeconds = Engine::Time::FixedStepSeconds;
     if (options.screenshot) {
         windowRun.screenshot = options.screenshot;
-        if (!windowRun.frames) windowRun.frames = ScreenshotFramesByDefault;
+        if (!windowRun.frames && options.actions.empty())
+            windowRun.frames = ScreenshotFramesByDefault;
         if (!windowRun.frameTimeSeconds) windowRun.frameTimeSeconds = ScreenshotFrameTimeSeconds;
     }
-    windowRun.presses = options.presses;
-    for (const Engine::ScriptedPress& press : windowRun.presses)
-        if (windowRun.frames && press.frame >= *windowRun.frames) {
-            spdlog::error("{} {}@{} comes after the last of the run's {} frames",
-                          press.kind == Engine::ScriptedPress::Kind::Key ? "--press-key" : "--tap",
-                          press.name, press.frame, *windowRun.frames);
+    for (const ScriptedAction& action : options.actions)
+        if (windowRun.frames && action.frame && *action.frame >= *windowRun.frames) {
+            spdlog::error("{} comes after the last of the run's {} frames", action.Describe(),
+                          *windowRun.frames);
             return 1;
         }
+    ScriptedActions actions(options.actions);
+    const bool endsWithScript = !actions.Empty() && !windowRun.frames;
+    windowRun.script = [&](int frame) {
+        Engine::FrameScript script;
+        if (auto press = actions.Next(runtime, frame)) script.presses.push_back(std::move(*press));
+        script.last = endsWithScript && actions.Finished(runtime);
+        return script;
+    };
 
     try {
         // The file's steps replace what the devices read, at the start of every frame.

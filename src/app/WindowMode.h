@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/window/ScriptedPress.h"
+#include "app/ScriptedActions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,12 +20,12 @@ struct WindowModeOptions {
     bool fullscreen = false;
     // The window's width and height; 1280 x 720 when not given.
     std::optional<std::pair<int, int>> windowSize;
-    // Keys pressed and widgets tapped at given frames, in the order given.
-    std::vector<Engine::ScriptedPress> presses;
+    // Keys pressed, widgets tapped and text typed, in the order given.
+    std::vector<ScriptedAction> actions;
 };
 
-// Adds --screenshot, --fullscreen, --window-size, --press-key and --tap to the command line
-// (main adds --tilt).
+// Adds --screenshot, --fullscreen and --window-size to the command line (main adds --tilt and
+// the scripted actions).
 void AddWindowOptions(CLI::App& app, WindowModeOptions& options);
 
 struct WindowModeRun {
@@ -36,9 +36,10 @@ struct WindowModeRun {
     std::optional<std::filesystem::path> contentDir;
 };
 
-// Opens the window on the scene and runs until it closes, or for the given frames; with
-// --screenshot, renders the frames (60 by default), writes the last one and exits. Returns
-// the process exit code.
+// Opens the window on the scene and runs until it closes, for the given frames, or with
+// scripted actions and no frames given until a scene without a run has shown a second after the
+// last action; with --screenshot, renders the frames (60 by default without actions), writes
+// the last one and exits. Returns the process exit code.
 int RunWindowed(const WindowModeOptions& options, const WindowModeRun& run);
 
 }  // namespace Orbvale

@@ -1,9 +1,12 @@
+#include "app/GameSetup.h"
 #include "app/HeadlessRun.h"
 #include "app/LevelPictures.h"
+#include "app/ScriptedActions.h"
 #include "app/WindowMode.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "leaderboard/client/ServiceUrl.h"
+#include "toolbox/serialization/Guid.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -43,15 +46,34 @@ int main(int argc, char** argv) {
                                "(played at --frame-time {})",
                                Engine::Time::FixedStepSeconds));
     Orbvale::AddWindowOptions(app, windowOptions);
+    Orbvale::ScriptedActionOptions scriptedActions;
+    scriptedActions.AddTo(app);
     Orbvale::AddHeadlessOptions(app, options);
     Com::Quarnel::Tallyo::ServiceUrl::AddOption(app);
+    std::string viewOnline;
+    app.add_option("--view-online", viewOnline,
+                   "Fetch this listed run (its game session id) from the leaderboard and replay "
+                   "it in the level of --scene, as a top list's Watch does")
+        ->type_name("GAMESESSIONID")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return Com::Quarnel::PackrelToolbox::Serialization::Guid::TryParse(text)
+                           ? std::string()
+                           : "not a game session id: " + text;
+            },
+            "GAMESESSIONID"));
     CLI11_PARSE(app, argc, argv);
+    windowOptions.actions = scriptedActions.Actions();
+    options.actions = windowOptions.actions;
     if (options.dataDir) Engine::Device::SetDataFolder(*options.dataDir);
 
     if (pictureFolder)
         return Orbvale::RenderLevelPictures({*pictureFolder, options.dataDir, options.contentDir});
     if (options.scene.empty() && !(headless && options.adminVerify))
         return app.exit(CLI::RequiredError("--scene"));
+    if (!viewOnline.empty())
+        Orbvale::WatchListedRun(
+            options.scene, Com::Quarnel::PackrelToolbox::Serialization::Guid::Parse(viewOnline));
 
     if (headless) {
         if (!tilt.empty()) options.tiltFile = tilt;

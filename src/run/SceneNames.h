@@ -15,26 +15,18 @@ inline constexpr const char* SelectHighScoreLevel = "SelectHighScoreLevel";
 inline constexpr const char* Settings = "Settings";
 inline constexpr const char* MessageToSignUp = "MessageToSignUp";
 inline constexpr const char* Ad = "Ad";
-// The leaderboard of one level, and the sign-up screen; both come with the online screens.
+// The top lists of one level, and the sign-up screen.
 inline constexpr const char* DisplayScore = "DisplayScore";
 inline constexpr const char* CreatePlayer = "CreatePlayer";
+// Shown instead of any screen that finds the leaderboard speaking another protocol version.
+inline constexpr const char* WrongVersion = "WrongVersion";
+
 // The empty scene the verifier waits in between the runs it replays.
 inline constexpr const char* AdminLoop = "AdminLoop";
 
-inline constexpr std::array<std::string_view, 11> Loaded = {
-    Start,
-    Main,
-    PlayLevels,
-    LocalViewLevels,
-    SelectHighScoreLevel,
-    Settings,
-    MessageToSignUp,
-    Ad,
-    DisplayScore,
-    CreatePlayer,
-    AdminLoop,
+inline constexpr std::array<std::string_view, 12> Loaded = {
+    Start,           Main, PlayLevels,   LocalViewLevels, SelectHighScoreLevel, Settings,
+    MessageToSignUp, Ad,   DisplayScore, CreatePlayer,    WrongVersion,         AdminLoop,
 };
-// Loaded by buttons already, but not shipped yet.
-inline constexpr std::array<std::string_view, 2> NotYetShipped = {DisplayScore, CreatePlayer};
 
 }  // namespace Orbvale::SceneNames

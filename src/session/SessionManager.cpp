@@ -14,8 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
+#include "leaderboard/controller/NetworkController.h"
 #include "run/SceneNames.h"
 #include "run/SharedGameData.h"
+#include "session/OnlineSession.h"
 #include "session/SessionPlayStage.h"
 #include "session/SessionViewStage.h"
 #include "ui/AdController.h"
@@ -45,6 +47,9 @@ void SessionManager::Register(Engine::ComponentRegistry& registry) {
         .Method("RetryNetwork", &SessionManager::RetryNetwork)
         .Method("OnTimeoutSetOffline", &SessionManager::OnTimeoutSetOffline);
 }
+
+SessionManager::SessionManager() = default;
+SessionManager::~SessionManager() = default;
 
 void SessionManager::Awake() {
     Engine::Scene& scene = GetScene();
@@ -90,19 +95,31 @@ void SessionManager::Start() {
     // The advert scene replaces the level and loads it again afterwards.
     if (setUpStopped) return;
     GetTime().SetTimeScale(1.0f);
-    if (QualifiesForOnline() && OnlineFlowFactory) {
-        onlineFlow = OnlineFlowFactory();
-        onlineFlow->Begin(*this);
-        return;
+    if (QualifiesForOnline()) {
+        auto* transport =
+            GetScene().FindObjectOfType<Com::Quarnel::Tallyo::HttpClient::NetworkController>();
+        if (transport) {
+            onlineFlow = std::make_unique<OnlineSession>(*this, *transport);
+            onlineFlow->Begin();
+            return;
+        }
+        spdlog::warn("scene \"{}\" has no NetworkController; the run is played offline",
+                     GetScene().GetName());
     }
     StartOfflineGame();
 }
 
 bool SessionManager::QualifiesForOnline() const {
-    const SharedGameData& shared = SharedGameData::Instance();
+    const GameMode mode = SharedGameData::Instance().Mode;
+    // Playing offline does not keep the player from watching a listed run.
+    const bool modeGoesOnline = (mode == GameMode::SinglePlayer && !SharedGameData::OfflineMode) ||
+                                mode == GameMode::ViewOnlineStage;
     return levelData && CurrentPlayer::PlayerInfo().OnlinePlayer.has_value() &&
-           levelData->HasLeaderBoard && shared.Mode != GameMode::ViewLocalStage &&
-           !SharedGameData::OfflineMode;
+           levelData->HasLeaderBoard && modeGoesOnline;
+}
+
+Com::Quarnel::Tallyo::DateTime SessionManager::Now() const {
+    return onlineFlow && isOnline ? onlineFlow->Now() : Com::Quarnel::Tallyo::DateTime::UtcNow();
 }
 
 void SessionManager::FixedUpdate() {
@@ -260,14 +277,14 @@ Engine::Routine SessionManager::RaceCountDown(float seconds) {
 
 bool SessionManager::StartSessionClock() {
     try {
-        gameSession.StartSession();
+        gameSession.StartSession(Now());
         return true;
     } catch (const std::exception& refusal) {
         spdlog::warn("scene \"{}\": the game session refused to start: {}", GetScene().GetName(),
                      refusal.what());
     }
     if (onlineFlow && isOnline) {
-        onlineFlow->OnSessionRefused(*this);
+        onlineFlow->OnSessionRefused();
         return false;
     }
     // A fresh local session always starts.
@@ -288,9 +305,9 @@ void SessionManager::StartGame() {
 }
 
 void SessionManager::LevelFinish() {
-    gameSession.EndSession(gameTime);
+    gameSession.EndSession(gameTime, Now());
     if (isOnline && !SharedGameData::Instance().InViewMode() && onlineFlow)
-        onlineFlow->OnLevelFinish(*this);
+        onlineFlow->OnLevelFinish();
     session->LevelFinish(*ball, GetSessionCopy());
 }
 
@@ -311,11 +328,11 @@ const Com::Quarnel::SharedData::SharedTrackSession* SessionManager::GetReplayedR
 }
 
 void SessionManager::RetryNetwork() {
-    if (onlineFlow) onlineFlow->RetryNetwork(*this);
+    if (onlineFlow) onlineFlow->RetryNetwork();
 }
 
 void SessionManager::OnTimeoutSetOffline() {
-    if (onlineFlow) onlineFlow->OnTimeoutSetOffline(*this);
+    if (onlineFlow) onlineFlow->OnTimeoutSetOffline();
 }
 
 }  // namespace Orbvale

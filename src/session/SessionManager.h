@@ -7,11 +7,9 @@
 #include "run/GameState.h"
 #include "run/records/SharedTrackSession.h"
 #include "run/records/TrackSession.h"
-#include "session/OnlineSessionFlow.h"
 #include "session/SessionBase.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +25,7 @@ class FollowBall;
 class LevelItemData;
 class LocalPlayerInput;
 class MusicPlayer;
+class OnlineSession;
 class UIController;
 
 // Drives one attempt at a level, from the moment its objects exist until the run has ended:
@@ -52,8 +51,8 @@ public:
 
     static void Register(Engine::ComponentRegistry& registry);
 
-    // Made when a run qualifies for online play; null (the default) plays every run offline.
-    static inline std::function<std::unique_ptr<OnlineSessionFlow>()> OnlineFlowFactory;
+    SessionManager();
+    ~SessionManager() override;
 
     float GetGameTime() const override { return gameTime; }
     const std::shared_ptr<LevelItemData>& GetLevelData() const override { return levelData; }
@@ -64,6 +63,8 @@ public:
     MusicPlayer* GetMusic() const { return music; }
     Engine::Transform* GetStartLocation() const { return startLocation; }
     bool IsOnline() const override { return isOnline; }
+    // The online half of a run that qualifies for it; null for a run played offline.
+    const OnlineSession* GetOnlineSession() const { return onlineFlow.get(); }
     void SetOnline(bool value) { isOnline = value; }
 
     void LevelFinish() override;
@@ -85,7 +86,7 @@ public:
     void MakePlayStage();
     void MakeViewStage(Com::Quarnel::SharedData::SharedTrackSession run);
 
-    // The HUD's offline panel; forwarded to the online flow.
+    // The HUD's offline panel; forwarded to the online half.
     void RetryNetwork() override;
     void OnTimeoutSetOffline() override;
 
@@ -101,6 +102,9 @@ private:
     Engine::Routine ShowReplayNotAvailable();
     // Whether the level, the player and the mode allow an online run.
     bool QualifiesForOnline() const;
+    // The clock a game session is started and ended by: the service's, as the online half
+    // counts it on, or the device's.
+    Com::Quarnel::Tallyo::DateTime Now() const;
     // False (with the run not started and a fresh session made) when the game session refuses
     // to start.
     bool StartSessionClock();
@@ -115,7 +119,7 @@ private:
     Com::Quarnel::Tallyo::DTO::GameSession gameSession;
     std::shared_ptr<LevelItemData> levelData;
     std::unique_ptr<SessionBase> session;
-    std::unique_ptr<OnlineSessionFlow> onlineFlow;
+    std::unique_ptr<OnlineSession> onlineFlow;
     bool isOnline = false;
     // Set-up ended early because the advert scene replaces the level.
     bool setUpStopped = false;

@@ -1,5 +1,6 @@
 #include "ui/PopulateLevels.h"
 
+#include "engine/core/GameObject.h"
 #include "ui/LevelItemRow.h"
 
 #include <stdexcept>
@@ -7,6 +8,9 @@
 namespace Orbvale {
 
 void PopulateLevels::Fill(LevelItemRow& row, const LevelItemData& level) const {
+    // Named by its level ("Row Level3"), so that a scripted tap can pick one row of the list.
+    Engine::GameObject& object = row.GetGameObject();
+    object.SetName(object.GetName() + " " + level.SceneName);
     row.SetLevelNumber(level.LevelNumber);
     row.SetLevelName(level.LevelName);
     row.SceneName = level.SceneName;

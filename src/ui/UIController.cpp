@@ -277,6 +277,7 @@ Engine::Routine UIController::DisplayPanel(ShowMessageDisplayArgs args) {
     }
     ShowSuccessPanel(args.GameTime);
     if (args.Record) co_await SaveNewBest(std::move(args));
+    resultSaved = true;
     if (run && run->IsOnline()) {
         SetReward(dto::TopScoreType::Month, 0);
         SetReward(dto::TopScoreType::AllTime, 0);

@@ -134,6 +134,9 @@ public:
     // Reloads the active scene after `time` seconds.
     void ShowFailAndRestart(float time);
     void ShowIsOfflineMessage(bool visable);
+    // The success panel shows and a new best (if the run was one) is stored: what the online
+    // half waits for before the run counts as finished.
+    bool IsResultSaved() const { return resultSaved; }
     void RetryNetwork();
     void PlayOffline();
     void SetOnlineSuccessPanel(
@@ -165,6 +168,7 @@ private:
     Engine::RoutineHandle countDownStop;
     Engine::RoutineHandle playSoundAfterTime;
     std::vector<std::unique_ptr<AnimationRoutineBase>> animations;
+    bool resultSaved = false;
 };
 
 }  // namespace Orbvale

@@ -230,14 +230,16 @@ TEST(WindowOptions, UnusableValuesAreRefusedWithTheReason) {
         {{"--window-size", "540x960x2"}, "--window-size: expected WIDTHxHEIGHT in pixels"},
         {{"--window-size", "50x960"}, "the width 50 is not within 100 to 8192 pixels"},
         {{"--window-size", "540x9000"}, "the height 9000 is not within 100 to 8192 pixels"},
-        {{"--tap", "PauseButton"}, "--tap: expected WIDGET@FRAME"},
+        {{"--tap", "@3"}, "--tap: expected WIDGET or WIDGET@FRAME"},
         {{"--tap", "PauseButton@soon"}, "the frame \"soon\" is no whole number"},
         {{"--press-key", "Escape@-3"}, "the frame \"-3\" is no whole number"},
         {{"--press-key", "NoSuchKey@5"}, "no key is named \"NoSuchKey\""},
+        {{"--type", "username"}, "--type: expected WIDGET=TEXT or WIDGET=TEXT@FRAME"},
         {{"--tap", "PauseButton@100", "--frames", "50"},
          "--tap PauseButton@100 comes after the last of the run's 50 frames"},
         {{"--tap", "NoSuchWidget@2", "--frames", "5"},
-         "frame 2: no shown widget named \"NoSuchWidget\" to tap in the scene Main"},
+         "frame 2: --tap NoSuchWidget@2: no widget named \"NoSuchWidget\" that a tap reaches in "
+         "the scene Main"},
     };
     for (const Case& c : cases) {
         Engine::Testing::TemporaryFolder folder;

@@ -36,8 +36,9 @@ protected:
 TEST_F(MenuLayoutTest, EveryMenuFitsLandscapeAndUprightScreens) {
     const Engine::Vector2 screens[] = {{1280, 720},  {1920, 1080}, {540, 960},
                                        {1080, 1920}, {1080, 2400}, {768, 1024}};
-    for (const char* scene : {"Main", "PlayLevels", "LocalViewLevels", "SelectHighScoreLevel",
-                              "Settings", "MessageToSignUp", "WrongVersion", "Ad"}) {
+    for (const char* scene :
+         {"Main", "PlayLevels", "LocalViewLevels", "SelectHighScoreLevel", "Settings",
+          "MessageToSignUp", "WrongVersion", "Ad", "CreatePlayer", "DisplayScore"}) {
         // Best times for some levels, so that the replay list has rows too.
         Levels::SaveRecordTime("Level1", 20.0f);
         Levels::SaveRecordTime("Level2", 31.5f);

@@ -13,8 +13,21 @@ namespace {
 
 // Every key the game's code looks up, and the level names of the shipped catalogue.
 std::vector<std::string> KeysTheGameUses(const Engine::Content& content) {
-    std::vector<std::string> keys = {
-        "GO!", "Goal!", "Hold", "Tilt Instructions", "To Brake", "Replay not available"};
+    std::vector<std::string> keys = {"GO!",
+                                     "Goal!",
+                                     "Hold",
+                                     "Tilt Instructions",
+                                     "To Brake",
+                                     "Replay not available",
+                                     "All Time",
+                                     "Current Month",
+                                     "Email Not Valid",
+                                     "Email Not Plain",
+                                     "User Name Not Valid",
+                                     "Request Refused",
+                                     "No Connection",
+                                     "Save Failed"};
+    for (int month = 1; month <= 12; ++month) keys.push_back("Month " + std::to_string(month));
     for (const auto& columns : Utils::LoadTextFile(content, Levels::ResourcePath).items)
         keys.push_back(columns.at(1));
     return keys;

@@ -35,6 +35,10 @@ namespace Com::Quarnel::Tallyo {
 // arrive after the instance is gone are dropped.
 class TallyoApi {
 public:
+    // The protocol version this client speaks; a service that answers RequestVersion with
+    // another one cannot be played against.
+    static constexpr std::int32_t ProtocolVersion = 1;
+
     // None of the constructors touches the network.
     TallyoApi(std::string url, std::int32_t webTimeout, HttpClient::IHttpClientWrapper& client);
     // Makes local the process's administrator channel, replacing any earlier one.

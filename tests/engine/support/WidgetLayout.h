@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -26,12 +27,18 @@ inline void SetScreenSize(const Scene& scene, Vector2 pixels) {
 // given) on the screen its canvases have: a control (button, toggle, slider…) or a label that
 // reaches past the edge of its canvas, and two controls whose rectangles overlap, so that one
 // would take the other's taps. Widgets inside a scroll view may run past its edges; the view
-// itself may not. Empty when the layout holds.
+// itself may not. A control that a modal panel (one that takes hits) drawn above it covers
+// whole cannot be reached, and so overlaps nothing. Empty when the layout holds.
 inline std::vector<std::string> LayoutFaults(const Scene& scene, const GameObject* root = nullptr) {
     constexpr float Slack = 0.5f;  // canvas units of rounding
     struct Control {
         const GameObject* object;
         Rect seen;
+    };
+    struct Modal {
+        const GameObject* object;
+        Rect seen;
+        std::size_t controlsBefore;
     };
     const auto describe = [](const GameObject& object, const Rect& rect) {
         std::ostringstream out;
@@ -41,12 +48,16 @@ inline std::vector<std::string> LayoutFaults(const Scene& scene, const GameObjec
     };
     std::vector<std::string> faults;
     std::vector<Control> controls;
+    std::vector<Modal> modals;
     ForEachShownWidget(scene, [&](const WidgetVisit& visit) {
         const GameObject& object = visit.widget.GetGameObject();
         if (root && &object != root && !object.GetTransform().IsChildOf(root->GetTransform()))
             return;
         const auto* canvas = object.GetComponentInParent<Canvas>();
         if (!canvas) return;
+        if (const auto* panel = dynamic_cast<const Panel*>(&visit.widget);
+            panel && panel->raycastTarget)
+            modals.push_back({&object, visit.rect.Intersect(visit.clip), controls.size()});
         const bool control = dynamic_cast<const Selectable*>(&visit.widget) != nullptr;
         const auto* text = dynamic_cast<const Text*>(&visit.widget);
         if (!control && !(text && !text->text.empty())) return;
@@ -61,8 +72,17 @@ inline std::vector<std::string> LayoutFaults(const Scene& scene, const GameObjec
         if (control && seen.GetSize().x > 0.0f && seen.GetSize().y > 0.0f)
             controls.push_back({&object, seen});
     });
+    const auto covered = [&](std::size_t index) {
+        const Control& control = controls[index];
+        return std::any_of(modals.begin(), modals.end(), [&](const Modal& modal) {
+            const Vector2 inside = modal.seen.Intersect(control.seen).GetSize();
+            return index < modal.controlsBefore &&
+                   glm::all(glm::greaterThanEqual(inside + Slack, control.seen.GetSize()));
+        });
+    };
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (covered(i) || covered(j)) continue;
             const Control& a = controls[i];
             const Control& b = controls[j];
             // A control over its own parent control (a handle on its slider) belongs to it.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -59,13 +60,16 @@ inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
     return Com::Quarnel::PackrelToolbox::Compression::Compress(ps::Serialize(run));
 }
 
-// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys.
+// The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys,
+// on the test's clock unless it is given another.
 class RunningService {
 public:
     using Configure = std::function<void(Orbvale::Service::App::ServiceOptions&)>;
 
     // configure changes the options before the service starts.
-    explicit RunningService(Configure configure = {}) : configureOptions(std::move(configure)) {
+    explicit RunningService(Configure configure = {},
+                            const Orbvale::Service::Handlers::Clock* otherClock = nullptr)
+        : configureOptions(std::move(configure)), serviceClock(otherClock ? otherClock : &clock) {
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
@@ -106,7 +110,7 @@ public:
         options.WorkerThreads = 4;
         if (configureOptions) configureOptions(options);
         tls = options.TlsCertificate.has_value();
-        service = std::make_unique<Orbvale::Service::App::Service>(options, clock);
+        service = std::make_unique<Orbvale::Service::App::Service>(options, *serviceClock);
         port = service->Bind();
         serving = std::thread([this] { service->Serve(); });
         if (!options.AdminKey) {
@@ -139,7 +143,7 @@ public:
                                "SELECT COUNT(*) FROM mail_queue WHERE sent IS NULL "
                                "AND next_try <= ?1",
                                -1, &query, nullptr);
-            sqlite3_bind_int64(query, 1, clock.Now().Ticks());
+            sqlite3_bind_int64(query, 1, serviceClock->Now().Ticks());
             const bool waiting = sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0);
             sqlite3_finalize(query);
             sqlite3_close(database);
@@ -184,6 +188,7 @@ private:
     Tallyo::AdminKeyFile adminKeys;
     Configure configureOptions;
     TestClock clock;
+    const Orbvale::Service::Handlers::Clock* serviceClock;
     int port = 0;
     bool tls = false;
     std::unique_ptr<Orbvale::Service::App::Service> service;
@@ -276,6 +281,21 @@ public:
                                 [&] { api->RequestGetTopResults(player, month, year, board); });
         EXPECT_TRUE(list && list->Success());
         return list ? list->Results() : std::vector<Tallyo::DTO::TallyoPublicResult>{};
+    }
+
+    // The all-time list once it holds that run (a verifier lists a run some time after its
+    // upload), or as it stands after 30 s.
+    std::vector<Tallyo::DTO::TallyoPublicResult> AwaitListed(const Guid& player, const Guid& run,
+                                                             const std::string& board = "Level1") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (true) {
+            auto listed = TopList(player, 0, 0, board);
+            const bool found = std::any_of(listed.begin(), listed.end(), [&](const auto& row) {
+                return row.GameSessionId == run;
+            });
+            if (found || std::chrono::steady_clock::now() >= deadline) return listed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 
 private:

@@ -287,12 +287,7 @@ TEST(OwnVerifiers, TheServicesVerifierListsAnHonestRun) {
                                                                   *granted->SavePermission());
                            })
                     ->Success());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::vector<Tallyo::DTO::TallyoPublicResult> listed;
-    while (listed.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        listed = phone.TopList(bob.PlayerID, 0, 0, "Level2");
-    }
+    const auto listed = phone.AwaitListed(bob.PlayerID, session->GameSessionID, "Level2");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].GameSessionId, session->GameSessionID);
 }

@@ -8,8 +8,7 @@
 #include "engine/render/PoseHistory.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Widget.h"
-#include "engine/ui/WidgetTree.h"
+#include "engine/ui/TapTarget.h"
 
 #include <spdlog/spdlog.h>
 
@@ -42,25 +41,24 @@ GameWindow::GameWindow(Runtime& runtime, GameWindowOptions options)
 GameWindow::~GameWindow() = default;
 
 int GameWindow::Run(const GameWindowRun& run) {
-    std::vector<const ScriptedPress*> presses;
     for (int frame = 0; !run.frames || frame < *run.frames; ++frame) {
         const double measured = pacer.BeginFrame();
         const double frameTime = run.frameTimeSeconds.value_or(measured);
-        presses.clear();
-        for (const ScriptedPress& press : run.presses)
-            if (press.frame == frame) presses.push_back(&press);
+        bool lastByScript = false;
         // A picture of the last frame needs only the frames just before it drawn (the widgets
         // settle their layout in a frame or two); drawing the rest in software would take most
         // of the run's time.
         drawing = !run.screenshot || !run.frames || *run.frames - frame <= DrawnFramesBeforePicture;
         try {
-            if (!PollEvents(static_cast<float>(frameTime), presses)) return 0;
+            FrameScript script = run.script ? run.script(frame) : FrameScript{};
+            lastByScript = script.last;
+            if (!PollEvents(static_cast<float>(frameTime), script.presses)) return 0;
         } catch (const std::runtime_error& error) {
             spdlog::error("frame {}: {}", frame, error.what());
             return 1;
         }
         runtime->RunFrame(frameTime);
-        const bool last = run.frames && frame + 1 == *run.frames;
+        const bool last = lastByScript || (run.frames && frame + 1 == *run.frames);
         if (last && run.screenshot) {
             try {
                 SavePicture(*run.screenshot);
@@ -77,6 +75,7 @@ int GameWindow::Run(const GameWindowRun& run) {
             }
         }
         if (drawing) window.Present();
+        if (lastByScript) return 0;
         // A scripted run (fixed frame time) renders as fast as it can.
         if (!run.frameTimeSeconds) {
             window.SetVerticalSync(frameSettings->GetVSyncCount());
@@ -86,8 +85,7 @@ int GameWindow::Run(const GameWindowRun& run) {
     return 0;
 }
 
-bool GameWindow::PollEvents(float frameTimeSeconds,
-                            const std::vector<const ScriptedPress*>& presses) {
+bool GameWindow::PollEvents(float frameTimeSeconds, const std::vector<ScriptedPress>& presses) {
     lastFrameSeconds = frameTimeSeconds;
     devices.BeginFrame(*input);
     const glm::ivec2 windowSize = window.GetSize();
@@ -95,7 +93,7 @@ bool GameWindow::PollEvents(float frameTimeSeconds,
     Scene& scene = runtime->GetActiveScene();
     UiOverlay::UpdateCanvases(scene, drawableSize);
     // After the canvases know the screen, so that a tap finds its widget where it is drawn.
-    for (const ScriptedPress* press : presses) PushPress(*press, windowSize, drawableSize);
+    for (const ScriptedPress& press : presses) PushPress(press, windowSize, drawableSize);
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -130,25 +128,15 @@ void GameWindow::PushPress(const ScriptedPress& press, glm::ivec2 windowSize,
         spdlog::info("pressed the key {}", SDL_GetScancodeName(key));
         return;
     }
-    // The topmost shown widget of that name, at the middle of the part of it that can be seen.
-    std::optional<Vector2> target;
-    const Canvas* canvas = nullptr;
-    ForEachShownWidget(runtime->GetActiveScene(), [&](const WidgetVisit& visit) {
-        const GameObject& object = visit.widget.GetGameObject();
-        const Canvas* widgetCanvas = object.GetComponentInParent<Canvas>();
-        const Rect seen = visit.rect.Intersect(visit.clip);
-        if (object.GetName() != press.name || !widgetCanvas || seen.GetSize().x <= 0.0f ||
-            seen.GetSize().y <= 0.0f)
-            return;
-        target = (seen.min + seen.max) * 0.5f;
-        canvas = widgetCanvas;
-    });
+    const std::optional<TapTarget> target = FindTapTarget(runtime->GetActiveScene(), press.name);
     if (!target)
         throw std::runtime_error("no shown widget named \"" + press.name +
                                  "\" to tap in the scene " + runtime->GetActiveScene().GetName());
+    const Canvas* canvas = target->canvas;
     // Canvas units (y up) to drawable pixels (y down) to the window's pointer units.
     const float scale = canvas->GetScaleFactor();
-    const glm::vec2 pixels{target->x * scale, canvas->GetScreenSize().y - target->y * scale};
+    const glm::vec2 pixels{target->position.x * scale,
+                           canvas->GetScreenSize().y - target->position.y * scale};
     const glm::vec2 units = drawableSize.x > 0 && drawableSize.y > 0
                                 ? pixels * glm::vec2(windowSize) / glm::vec2(drawableSize)
                                 : pixels;

@@ -10,6 +10,7 @@
 #include "engine/ui/imgui/UiOverlay.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,14 +27,22 @@ struct GameWindowOptions {
     std::filesystem::path pictureFolder;
 };
 
-// What one windowed run does: how many frames (none: until the window closes), with a fixed
-// frame time or real time, whether the last frame is saved as a picture, and the presses it
-// makes itself (frames counted from the start of this run).
+// What a script does in one frame of a windowed run.
+struct FrameScript {
+    std::vector<ScriptedPress> presses;
+    // This frame is the run's last (its picture is the screenshot).
+    bool last = false;
+};
+
+// What one windowed run does: how many frames (none: until the window closes or the script
+// ends it), with a fixed frame time or real time, whether the last frame is saved as a picture,
+// and the presses it makes itself, asked for before each frame's events (frames counted from
+// the start of this run).
 struct GameWindowRun {
     std::optional<int> frames;
     std::optional<double> frameTimeSeconds;
     std::optional<std::filesystem::path> screenshot;
-    std::vector<ScriptedPress> presses;
+    std::function<FrameScript(int frame)> script;
 };
 
 // The runtime shown in a window: every frame reads the devices into the runtime's Input and
@@ -49,8 +58,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Returns the process exit code: 0, or 1 when the requested picture cannot be written or a
-    // scripted tap finds no shown widget of its name in its frame.
+    // Returns the process exit code: 0, or 1 when the requested picture cannot be written, a
+    // scripted tap finds no shown widget of its name in its frame or the script fails (it
+    // throws std::runtime_error saying why).
     int Run(const GameWindowRun& run);
 
     Window& GetWindow() { return window; }
@@ -58,7 +68,7 @@ public:
 
 private:
     // False when the window was asked to close. The presses are those of this frame.
-    bool PollEvents(float frameTimeSeconds, const std::vector<const ScriptedPress*>& presses);
+    bool PollEvents(float frameTimeSeconds, const std::vector<ScriptedPress>& presses);
     // Queues the events of a press; std::runtime_error for a tap on no shown widget.
     void PushPress(const ScriptedPress& press, glm::ivec2 windowSize, glm::ivec2 drawableSize);
     void Draw();

@@ -81,8 +81,12 @@ TEST_F(ButtonsTest, ShownWidgetsAreDrawnWhereTheyAreLaidOut) {
 TEST_F(ButtonsTest, ScriptedPressesTapWidgetsAndPressKeysAtTheirFrames) {
     GameWindowRun run;
     run.frameTimeSeconds = 1.0 / 60.0;
-    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Quit@1"),
-                   ParseScriptedPress(ScriptedPress::Kind::Key, "space@2")};
+    run.script = [](int frame) {
+        FrameScript script;
+        if (frame == 1) script.presses = {{ScriptedPress::Kind::Tap, "Quit"}};
+        if (frame == 2) script.presses = {{ScriptedPress::Kind::Key, "space"}};
+        return script;
+    };
     run.frames = 1;
     ASSERT_EQ(window->Run(run), 0);
     EXPECT_EQ(clicks["Quit"], 0) << "the tap comes after one frame";
@@ -97,27 +101,18 @@ TEST_F(ButtonsTest, AScriptedTapOnAWidgetThatIsNotShownFailsTheRun) {
     GameWindowRun run;
     run.frameTimeSeconds = 1.0 / 60.0;
     run.frames = 2;
-    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Secret@0")};
+    const auto tapAt = [](int at, const char* name) {
+        return [at, name](int frame) {
+            FrameScript script;
+            if (frame == at) script.presses = {{ScriptedPress::Kind::Tap, name}};
+            return script;
+        };
+    };
+    run.script = tapAt(0, "Secret");
     EXPECT_EQ(window->Run(run), 1) << "its panel is hidden";
-    run.presses = {ParseScriptedPress(ScriptedPress::Kind::Tap, "Nowhere@1")};
+    run.script = tapAt(1, "Nowhere");
     EXPECT_EQ(window->Run(run), 1);
     for (const auto& [name, count] : clicks) EXPECT_EQ(count, 0) << name;
-}
-
-TEST(ScriptedPress, ReadsANameAndAFrameAndRefusesTheRest) {
-    const ScriptedPress tap = ParseScriptedPress(ScriptedPress::Kind::Tap, "Pause@Button@600");
-    EXPECT_EQ(tap.kind, ScriptedPress::Kind::Tap);
-    EXPECT_EQ(tap.name, "Pause@Button");
-    EXPECT_EQ(tap.frame, 600);
-    const ScriptedPress key = ParseScriptedPress(ScriptedPress::Kind::Key, "Escape@0");
-    EXPECT_EQ(key.name, "Escape");
-    EXPECT_EQ(key.frame, 0);
-    for (const char* bad : {"Escape", "@5", "Escape@", "Escape@-1", "Escape@1.5", "Escape@ 3",
-                            "Escape@3x", "Escape@99999999999", "NoSuchKey@3"})
-        EXPECT_THROW(ParseScriptedPress(ScriptedPress::Kind::Key, bad), std::invalid_argument)
-            << bad;
-    EXPECT_NO_THROW(ParseScriptedPress(ScriptedPress::Kind::Tap, "AnyWidgetName@3"))
-        << "widgets are looked up when the tap comes";
 }
 
 TEST(WindowSize, ReadsWidthByHeightWithinTheLimits) {

@@ -4,7 +4,14 @@
 #include <string>
 #include <string_view>
 
-namespace Orbvale::Service::Handlers {
+// What the service accepts as a player's e-mail address and user name. The registration screen
+// checks the same rules before it sends, so that a refusal can say why.
+namespace Com::Quarnel::Tallyo::PlayerRules {
+
+// The registration pattern, where a word character is any Unicode letter, digit, mark or
+// connector punctuation, within the lengths mail can carry. Unlike the pattern's own "$", a
+// line break at the end is refused: the address goes into mail headers.
+bool IsEmailAddress(std::string_view text);
 
 constexpr std::size_t MaxUserNameCharacters = 24;
 
@@ -17,4 +24,4 @@ bool IsUserName(std::string_view text);
 // of it made one space. Names are unique by it. For a name IsUserName accepts.
 std::string UserNameKey(std::string_view name);
 
-}  // namespace Orbvale::Service::Handlers
+}  // namespace Com::Quarnel::Tallyo::PlayerRules
