@@ -377,7 +377,7 @@ void BM_RsaPrivateOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 
-// What one iteration of a game does, measured once and kept: a play or a list alone.
+// What one iteration of a game does: a whole play, or a look at the list alone.
 enum class Iteration { Play, List };
 
 // Runs the iterations on this thread's game and sets the counters: iterations and requests a
@@ -385,7 +385,6 @@ enum class Iteration { Play, List };
 // iteration and the share of it that is the protocol's own cryptography.
 void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     static double privateRate = 0;
-    static double cryptoPerIteration[2] = {0, 0};
     static double serverCpuAtStart = 0;
     static std::chrono::steady_clock::time_point startedAt;
     static std::vector<double> allLatencies;
@@ -393,15 +392,8 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     static std::atomic<int> threadsDone = 0;
     Game& game = *Games()[static_cast<std::size_t>(state.thread_index())];
     const auto play = [&] { iteration == Iteration::Play ? game.Play() : game.TopScores(); };
-    double& cryptoPerPlay = cryptoPerIteration[static_cast<int>(iteration)];
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
-        if (cryptoPerPlay == 0) {
-            game.ClearWork();
-            play();
-            cryptoPerPlay = CryptoSeconds(game.LastWork());
-            game.ClearLatencies();
-        }
         allLatencies.clear();
         threadsDone = 0;
         // No thread starts its loop before every thread is at it, this one included.
@@ -430,6 +422,8 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     if (state.thread_index() != 0) return;
     while (threadsDone < state.threads()) std::this_thread::yield();
     const double iterations = static_cast<double>(state.iterations()) * state.threads();
+    // The same requests' cryptography alone, in the same state of the machine.
+    const double cryptoPerIteration = CryptoSeconds(game.LastWork());
     std::sort(allLatencies.begin(), allLatencies.end());
     state.counters["iterations_per_s"] = iterations / seconds;
     state.counters["requests_per_s"] = static_cast<double>(allLatencies.size()) / seconds;
@@ -438,11 +432,12 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     state.counters["service_cpu_ms"] = serverCpu * 1000 / iterations;
     state.counters["rsa_private_per_s"] = privateRate;
     // The share of the service's CPU per iteration that is the protocol's own cryptography.
-    state.counters["crypto_cpu_ratio"] = serverCpu > 0 ? cryptoPerPlay * iterations / serverCpu : 0;
+    state.counters["crypto_cpu_ratio"] =
+        serverCpu > 0 ? cryptoPerIteration * iterations / serverCpu : 0;
 }
 
-// Games that play and look at the list, each with a connection of its own, over the board of a
-// million runs; the argument is the number of games.
+// Games that play and look at the list, one a thread, each with a connection of its own, over
+// the board of a million runs.
 void BM_PlayAndList(benchmark::State& state) {
     MeasureRoundTrips(state, Iteration::Play);
 }
