@@ -27,6 +27,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +148,25 @@ public:
             }
         }
         return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+    // How much the service has logged so far, to read what it logs after.
+    std::uintmax_t LogSize() const { return std::filesystem::file_size(folder / "service.log"); }
+
+    // How long the service took over each request it logged after from (a size LogSize gave),
+    // in milliseconds, as its request log says: from a front thread taking up the request until
+    // its reply was handed back.
+    std::vector<double> RequestMillisecondsSince(std::uintmax_t from) const {
+        std::ifstream log(folder / "service.log");
+        log.seekg(static_cast<std::streamoff>(from));
+        std::vector<double> taken;
+        for (std::string line; std::getline(log, line);) {
+            const auto end = line.rfind(" ms");
+            if (end == std::string::npos || end + 3 != line.size()) continue;
+            const auto start = line.rfind(' ', end - 1);
+            taken.push_back(std::atof(line.c_str() + start + 1));
+        }
+        return taken;
     }
 
     // Waits until the service has gone quiet (its pool of connection key pairs made up again
@@ -377,15 +398,23 @@ void BM_RsaPrivateOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 
+double Percentile99(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
+}
+
 // What one iteration of a game does: a whole play, or a look at the list alone.
 enum class Iteration { Play, List };
 
 // Runs the iterations on this thread's game and sets the counters: iterations and requests a
-// second, the 99th percentile of single requests across all threads, the service's CPU per
-// iteration and the share of it that is the protocol's own cryptography.
+// second, the 99th percentile of single requests across all threads (round trips, and the
+// service's own time), the service's CPU per iteration and the share of it that is the
+// protocol's own cryptography.
 void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     static double privateRate = 0;
     static double serverCpuAtStart = 0;
+    static std::uintmax_t logAtStart = 0;
     static std::chrono::steady_clock::time_point startedAt;
     static std::vector<double> allLatencies;
     static std::mutex latenciesMutex;
@@ -398,6 +427,7 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
         threadsDone = 0;
         // No thread starts its loop before every thread is at it, this one included.
         serverCpuAtStart = Service().CpuSeconds();
+        logAtStart = Service().LogSize();
         startedAt = std::chrono::steady_clock::now();
     }
     for (auto _ : state) {
@@ -424,11 +454,12 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     const double iterations = static_cast<double>(state.iterations()) * state.threads();
     // The same requests' cryptography alone, in the same state of the machine.
     const double cryptoPerIteration = CryptoSeconds(game.LastWork());
-    std::sort(allLatencies.begin(), allLatencies.end());
     state.counters["iterations_per_s"] = iterations / seconds;
     state.counters["requests_per_s"] = static_cast<double>(allLatencies.size()) / seconds;
-    state.counters["p99_ms"] =
-        allLatencies.empty() ? 0 : allLatencies[allLatencies.size() * 99 / 100];
+    state.counters["p99_ms"] = Percentile99(allLatencies);
+    // The same requests as the service itself timed them, without the wait for a front thread
+    // or for the clients' own share of the machine.
+    state.counters["service_p99_ms"] = Percentile99(Service().RequestMillisecondsSince(logAtStart));
     state.counters["service_cpu_ms"] = serverCpu * 1000 / iterations;
     state.counters["rsa_private_per_s"] = privateRate;
     // The share of the service's CPU per iteration that is the protocol's own cryptography.
