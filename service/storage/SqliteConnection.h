@@ -2,7 +2,9 @@
 
 #include "service/storage/SqliteStatement.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +18,10 @@ namespace Orbvale::Service::Storage {
 // committed change survives a crash or power loss. Not for use by two threads at once.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::filesystem::path& file);
+    // A reading connection cannot change the file; it reads beside the writer in WAL mode.
+    enum class Access { Write, Read };
+
+    explicit SqliteConnection(const std::filesystem::path& file, Access access = Access::Write);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -41,9 +46,21 @@ public:
     };
     StatementUse Statement(std::string_view sql);
 
+    // False once SQLite has rolled the open transaction back by itself, as it may after a full
+    // disk or an I/O error.
+    bool InTransaction() const;
+
 private:
+    // Looks statements up by the caller's text as it stands, without copying it first.
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const {
+            return std::hash<std::string_view>{}(sql);
+        }
+    };
+
     sqlite3* database = nullptr;
-    std::unordered_map<std::string, SqliteStatement> statements;
+    std::unordered_map<std::string, SqliteStatement, SqlHash, std::equal_to<>> statements;
 };
 
 }  // namespace Orbvale::Service::Storage

@@ -1,19 +1,27 @@
 #pragma once
 
-#include "ServiceFixture.h"
 #include "leaderboard/records/ClientRequestEnvelope.h"
 #include "leaderboard/records/RequestCreatePlayerMessage.h"
 #include "leaderboard/records/RequestVerifyPlayerMessage.h"
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "leaderboard/records/ResponseStartNewConnectionMessage.h"
 #include "toolbox/rsa/RsaCommunication.h"
+#include "toolbox/serialization/Serialization.h"
 
 #include <httplib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ServiceTests {
+
+namespace Tallyo = Com::Quarnel::Tallyo;
+namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
+using Bytes = std::vector<std::uint8_t>;
+using ps::Guid;
 
 // The protocol spoken by hand, for what the game's client would never send: its own key pair
 // and connection, one kept-alive HTTP (or HTTPS) connection, and every reply read whatever its
@@ -26,15 +34,20 @@ public:
         int Status = 0;
         // The reply opened: sealed for this client, or plain with an error status.
         std::optional<Tallyo::ResponseEnvelope> Envelope;
+        // The size of the envelope as the service serialized it, before it sealed it.
+        std::size_t PlainBytes = 0;
+        // From sending the request until the whole reply was in.
+        std::chrono::steady_clock::duration RoundTrip{};
         bool Succeeded() const { return Envelope && Envelope->Success; }
         Tallyo::ErrorType Error() const {
             return Envelope ? Envelope->Error : Tallyo::ErrorType::None;
         }
     };
 
-    // caCertificate names the PEM file the service's HTTPS certificate is checked against.
-    explicit RawClient(const RunningService& service, const std::string& caCertificate = "")
-        : http(service.Origin()) {
+    // origin is the service's scheme, host and port; caCertificate names the PEM file its
+    // HTTPS certificate is checked against.
+    explicit RawClient(const std::string& origin, const std::string& caCertificate = "")
+        : http(origin) {
         http.set_keep_alive(true);
         http.set_tcp_nodelay(true);
         http.set_read_timeout(10, 0);
@@ -79,14 +92,17 @@ public:
 
     Reply Put(const Bytes& body) {
         Reply reply;
-        const auto result =
-            http.Put("/Tallyo", std::string(body.begin(), body.end()), "application/octet-stream");
+        const std::string sent(body.begin(), body.end());
+        const auto started = std::chrono::steady_clock::now();
+        const auto result = http.Put("/Tallyo", sent, "application/octet-stream");
+        reply.RoundTrip = std::chrono::steady_clock::now() - started;
         if (!result) return reply;
         reply.Status = result->status;
         const Bytes bytes(result->body.begin(), result->body.end());
         try {
-            reply.Envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(
-                result->status == 200 ? channel.DecryptBytes(bytes) : bytes);
+            const Bytes plain = result->status == 200 ? channel.DecryptBytes(bytes) : bytes;
+            reply.PlainBytes = plain.size();
+            reply.Envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(plain);
         } catch (const std::exception&) {
         }
         return reply;

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -314,6 +317,50 @@ TEST_F(SqliteStoreTest, ARunNoVerifierEverAnswersForIsJudgedInvalid) {
     ASSERT_TRUE(last.Run);
     EXPECT_EQ(last.Run->Id, next);
     EXPECT_EQ(store->FindRun(stuck, false)->RunStatus, Status::Invalid);
+}
+
+TEST_F(SqliteStoreTest, ManyPlayersSavingAtOnceAreAllStored) {
+    constexpr int Players = 16;
+    constexpr int RunsEach = 20;
+    std::vector<StoredPlayer> players;
+    for (char name = 'a'; name < 'a' + Players; ++name) players.push_back(AddPlayer({name}));
+    std::vector<std::vector<Guid>> saved(Players);
+    std::vector<std::thread> threads;
+    for (int at = 0; at < Players; ++at) {
+        threads.emplace_back([&, at] {
+            for (int run = 0; run < RunsEach; ++run) {
+                saved[at].push_back(AddRun(players[at], 10.0f + run, At(2024, 2, 1)));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    Reopen();
+    for (const auto& runs : saved) {
+        ASSERT_EQ(runs.size(), static_cast<std::size_t>(RunsEach));
+        for (const Guid& run : runs) {
+            const auto stored = store->FindRun(run, true);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->RunStatus, Status::Saved);
+            EXPECT_EQ(stored->Recording, (Bytes{1, 2, 3}));
+        }
+    }
+}
+
+TEST_F(SqliteStoreTest, AFileHeldByAnotherProcessFailsWritesQuicklyAndReadsGoOn) {
+    ASSERT_TRUE(store->AddConnection({1, {}, {}, "a", At(2024, 1, 1)}));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(store->AddConnection({2, {}, {}, "a", At(2024, 1, 1)}), StorageError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(store->FindConnection(1));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store->FindConnection(2));
+    EXPECT_TRUE(store->AddConnection({2, {}, {}, "a", At(2024, 1, 1)}));
 }
 
 TEST_F(SqliteStoreTest, FileFromANewerSchemaIsRefused) {
