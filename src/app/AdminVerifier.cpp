@@ -30,8 +30,11 @@ namespace {
 // A frame that takes this long has hung the verifier: the alarm ends the process, the service
 // starts it again and hands the run to the next verifier once its lease ends.
 constexpr unsigned WatchdogSeconds = 30;
-// Between replays: one frame every couple of milliseconds, of the time that really passed.
-constexpr auto IdleFrame = std::chrono::milliseconds(2);
+// Between replays the frames take the time that really passed: one every couple of
+// milliseconds while the loop waits out a pause, one every fraction of a millisecond while an
+// answer from the service is due (it comes within a few), none held back otherwise.
+constexpr auto RestingFrame = std::chrono::milliseconds(2);
+constexpr auto ReplyPollFrame = std::chrono::microseconds(200);
 constexpr double MinimumFrameSeconds = 0.0001;
 // A replay follows the same path at every frame time; the longest one the stored runs are
 // tested at leaves the fewest frames' drawing work per fixed step.
@@ -76,8 +79,8 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     spdlog::info("verifying runs for {}", url);
 
     // A replay runs frame after frame as fast as it can. Between replays the frames follow the
-    // wall clock, so that the loop's waits last what they say and a reply from the service is
-    // taken up within a few milliseconds.
+    // wall clock, so that the loop's waits last what they say, and a reply from the service is
+    // taken up as soon as it is there.
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     while (!loop.IsDone()) {
@@ -87,7 +90,11 @@ int RunAdminVerifier(const HeadlessOptions& options) {
             last = Clock::now();
             continue;
         }
-        std::this_thread::sleep_for(IdleFrame);
+        if (loop.IsResting()) {
+            std::this_thread::sleep_for(RestingFrame);
+        } else if (loop.IsAwaitingReply()) {
+            std::this_thread::sleep_for(ReplyPollFrame);
+        }
         const Clock::time_point now = Clock::now();
         runtime.RunFrame(std::clamp(std::chrono::duration<double>(now - last).count(),
                                     MinimumFrameSeconds, MaximumFrameSeconds));
