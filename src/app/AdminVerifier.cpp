@@ -7,6 +7,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/TriangleMeshTrees.h"
 #include "leaderboard/client/ServiceUrl.h"
 #include "leaderboard/records/AdminKeyFile.h"
 #include "run/SceneNames.h"
@@ -83,6 +84,9 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    // Run after run the verifier loads the same levels: their track's collision trees are
+    // built once.
+    runtime.AddService(std::make_shared<Engine::TriangleMeshTrees>());
     runtime.LoadSceneNow(SceneNames::AdminLoop);
     const std::string url = Com::Quarnel::Tallyo::ServiceUrl::Get();
     AdminLoop& loop = runtime.GetActiveScene()
