@@ -5,6 +5,10 @@
 //                          the verifier's CPU time (game_x_cpu_time)
 //   BM_SaveToListed        from sending a 60 s run's upload to seeing it in the top list, on an
 //                          idle service
+#include "StoredRunRecording.h"
+#include "engine/support/ChildProcess.h"
+#include "engine/support/TemporaryFolder.h"
+#include "engine/support/TextFile.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
 #include "leaderboard/records/GameSession.h"
@@ -14,17 +18,12 @@
 #include "toolbox/serialization/Guid.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -39,65 +38,17 @@ namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-pid_t Start(std::vector<std::string> words, const std::filesystem::path& output) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::setenv("ORBVALE_CONTENT_DIR", ORBVALE_CONTENT_DIR, 1);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return child;
-}
-
-class Folder {
-public:
-    explicit Folder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    const std::filesystem::path path;
-};
-
-struct RecordedRun {
-    std::string Level;
-    Bytes Data;
-    float Score = 0;
-};
+using Engine::Testing::ReadText;
+using Engine::Testing::TemporaryFolder;
+using ServiceTests::StoredRunRecording;
 
 // Each level's stored input played by the game and recorded as it would be uploaded.
-const std::vector<RecordedRun>& StoredRuns() {
-    static const std::vector<RecordedRun> runs = [] {
-        const Folder folder("orbvale-verify-bench-record");
-        std::vector<RecordedRun> recorded;
+const std::vector<StoredRunRecording>& StoredRuns() {
+    static const std::vector<StoredRunRecording> runs = [] {
+        std::vector<StoredRunRecording> recorded;
         for (int level = 1; level <= 12; ++level) {
-            const std::string scene = "Level" + std::to_string(level);
-            const pid_t game =
-                Start({ORBVALE_GAME_BINARY, "--headless", "--scene", scene, "--tilt",
-                       std::string(ORBVALE_RUNS_DIR) + "/" + scene + ".tilt", "--record",
-                       (folder.path / "run.bin").string(), "--data-dir", folder.path.string()},
-                      folder.path / "out");
-            ::waitpid(game, nullptr, 0);
-            const std::string out = ReadText(folder.path / "out");
-            const nlohmann::json line = nlohmann::json::parse(out.substr(out.rfind("{\"")));
-            const std::string data = ReadText(folder.path / "run.bin");
-            recorded.push_back(
-                {scene, Bytes(data.begin(), data.end()), line["gameTime"].get<float>()});
+            recorded.push_back(ServiceTests::RecordStoredRun(ORBVALE_GAME_BINARY, ORBVALE_RUNS_DIR,
+                                                             "Level" + std::to_string(level)));
         }
         return recorded;
     }();
@@ -113,7 +64,7 @@ struct SeededRun {
     ps::Guid Id;
     ps::Guid Player;
     ps::Guid CheckData;
-    const RecordedRun* Recorded = nullptr;
+    const StoredRunRecording* Recorded = nullptr;
 };
 
 void Seed(const std::filesystem::path& file, const std::vector<SeededRun>& runs, int status) {
@@ -182,13 +133,14 @@ std::vector<int> Statuses(const std::filesystem::path& file) {
 // orbvale-service on a seeded store, with one verifier.
 class ServiceProcess {
 public:
-    explicit ServiceProcess(const Folder& folder) {
-        log = folder.path / "service.log";
-        process = Start({ORBVALE_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
-                         (folder.path / "data").string(), "--levels",
-                         std::string(ORBVALE_CONTENT_DIR) + "/Text/levels", "--verifiers", "1",
-                         "--verifier-program", ORBVALE_GAME_BINARY},
-                        log);
+    explicit ServiceProcess(const TemporaryFolder& folder) {
+        log = folder / "service.log";
+        process = Engine::Testing::StartProgram(
+            {ORBVALE_SERVICE_BINARY, "--listen", "127.0.0.1:0", "--data-dir",
+             (folder / "data").string(), "--levels",
+             std::string(ORBVALE_CONTENT_DIR) + "/Text/levels", "--verifiers", "1",
+             "--verifier-program", ORBVALE_GAME_BINARY},
+            log);
         const std::string listening = "on 127.0.0.1:";
         for (int attempt = 0; attempt < 400 && port == 0; ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -201,7 +153,7 @@ public:
     }
     ~ServiceProcess() {
         ::kill(process, SIGTERM);
-        ::waitpid(process, nullptr, 0);
+        Engine::Testing::WaitForExit(process);
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/Tallyo"; }
 
@@ -212,8 +164,7 @@ public:
         const auto at = text.rfind(started);
         if (at == std::string::npos) return 0;
         const int verifier = std::atoi(text.c_str() + at + started.size());
-        std::ifstream stat("/proc/" + std::to_string(verifier) + "/stat");
-        const std::string line{std::istreambuf_iterator<char>(stat), {}};
+        const std::string line = ReadText("/proc/" + std::to_string(verifier) + "/stat");
         // Fields after the command name, which is in parentheses: utime is the 12th, stime
         // the 13th.
         std::istringstream fields(line.substr(line.rfind(')') + 2));
@@ -234,18 +185,18 @@ private:
 void BM_VerifierThroughput(benchmark::State& state) {
     constexpr int Rounds = 4;
     for (auto _ : state) {
-        const Folder folder("orbvale-verify-bench");
+        const TemporaryFolder folder;
         std::vector<SeededRun> runs;
         double gameSeconds = 0;
         for (int round = 0; round < Rounds; ++round) {
-            for (const RecordedRun& recorded : StoredRuns()) {
+            for (const StoredRunRecording& recorded : StoredRuns()) {
                 runs.push_back(
                     {ps::Guid::NewGuid(), ps::Guid::NewGuid(), ps::Guid::NewGuid(), &recorded});
                 gameSeconds += recorded.Score;
             }
         }
-        std::filesystem::create_directories(folder.path / "data");
-        const auto store = folder.path / "data" / "service.sqlite3";
+        std::filesystem::create_directories(folder / "data");
+        const auto store = folder / "data" / "service.sqlite3";
         Seed(store, runs, 2);
         const ServiceProcess service(folder);
         // From the first hand-out to the last verdict: the verifier's start-up is not its work.
@@ -286,17 +237,17 @@ BENCHMARK(BM_VerifierThroughput)->UseManualTime()->Iterations(1)->Unit(benchmark
 
 void BM_SaveToListed(benchmark::State& state) {
     constexpr int Saves = 20;
-    const RecordedRun* level7 = nullptr;
-    for (const RecordedRun& recorded : StoredRuns()) {
+    const StoredRunRecording* level7 = nullptr;
+    for (const StoredRunRecording& recorded : StoredRuns()) {
         if (recorded.Level == "Level7") level7 = &recorded;
     }
-    const Folder folder("orbvale-listed-bench");
+    const TemporaryFolder folder;
     std::vector<SeededRun> runs;
     for (int save = 0; save < Saves; ++save) {
         runs.push_back({ps::Guid::NewGuid(), ps::Guid::NewGuid(), ps::Guid::NewGuid(), level7});
     }
-    std::filesystem::create_directories(folder.path / "data");
-    Seed(folder.path / "data" / "service.sqlite3", runs, 0);
+    std::filesystem::create_directories(folder / "data");
+    Seed(folder / "data" / "service.sqlite3", runs, 0);
     const ServiceProcess service(folder);
     // The verifier is up and idle once the service's lists answer.
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -369,4 +320,12 @@ BENCHMARK(BM_SaveToListed)->UseManualTime()->Iterations(10)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The game, the service and the service's verifiers all find the content through this.
+    ::setenv("ORBVALE_CONTENT_DIR", ORBVALE_CONTENT_DIR, 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/TriangleMeshTrees.h"
 #include "leaderboard/client/ServiceUrl.h"
 #include "leaderboard/records/AdminKeyFile.h"
 #include "run/SceneNames.h"
@@ -27,11 +28,19 @@ namespace Orbvale {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A frame that takes this long has hung the verifier: the alarm ends the process, the service
 // starts it again and hands the run to the next verifier once its lease ends.
 constexpr unsigned WatchdogSeconds = 30;
-// Between replays: one frame every couple of milliseconds, of the time that really passed.
-constexpr auto IdleFrame = std::chrono::milliseconds(2);
+// Between replays the frames take the time that really passed: one every couple of
+// milliseconds while the loop waits out a pause, one every fraction of a millisecond while an
+// answer from the service is due (on a near service it comes within a few), none held back
+// otherwise. An answer that keeps the loop waiting longer is not coming at once, and is looked
+// for at the resting pace.
+constexpr auto RestingFrame = std::chrono::milliseconds(2);
+constexpr auto ReplyPollFrame = std::chrono::microseconds(200);
+constexpr auto ReplyPollWindow = std::chrono::milliseconds(50);
 constexpr double MinimumFrameSeconds = 0.0001;
 // A replay follows the same path at every frame time; the longest one the stored runs are
 // tested at leaves the fewest frames' drawing work per fixed step.
@@ -47,6 +56,14 @@ Com::Quarnel::Tallyo::AdminKeyFile ReadAdminKeys(const std::filesystem::path& fi
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
+}
+
+// The pause before the next frame between replays, for a reply that has been due for
+// `replyDue`.
+Clock::duration PauseBeforeFrame(const AdminLoop& loop, Clock::duration replyDue) {
+    if (loop.IsAwaitingReply()) return replyDue < ReplyPollWindow ? ReplyPollFrame : RestingFrame;
+    if (loop.IsResting()) return RestingFrame;
+    return Clock::duration::zero();
 }
 
 }  // namespace
@@ -67,6 +84,9 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     Engine::Runtime runtime(
         Engine::RuntimeOptions{Engine::Content::Locate(options.contentDir), options.dataDir});
     InstallGame(runtime, std::make_shared<Engine::NullAudioDevice>());
+    // Run after run the verifier loads the same levels: their track's collision trees are
+    // built once.
+    runtime.AddService(std::make_shared<Engine::TriangleMeshTrees>());
     runtime.LoadSceneNow(SceneNames::AdminLoop);
     const std::string url = Com::Quarnel::Tallyo::ServiceUrl::Get();
     AdminLoop& loop = runtime.GetActiveScene()
@@ -76,10 +96,10 @@ int RunAdminVerifier(const HeadlessOptions& options) {
     spdlog::info("verifying runs for {}", url);
 
     // A replay runs frame after frame as fast as it can. Between replays the frames follow the
-    // wall clock, so that the loop's waits last what they say and a reply from the service is
-    // taken up within a few milliseconds.
-    using Clock = std::chrono::steady_clock;
+    // wall clock, so that the loop's waits last what they say, and a reply from the service is
+    // taken up as soon as it is there.
     Clock::time_point last = Clock::now();
+    Clock::time_point replyDueSince = last;
     while (!loop.IsDone()) {
         ::alarm(WatchdogSeconds);
         if (loop.IsChecking()) {
@@ -87,7 +107,8 @@ int RunAdminVerifier(const HeadlessOptions& options) {
             last = Clock::now();
             continue;
         }
-        std::this_thread::sleep_for(IdleFrame);
+        if (!loop.IsAwaitingReply()) replyDueSince = last;
+        std::this_thread::sleep_for(PauseBeforeFrame(loop, last - replyDueSince));
         const Clock::time_point now = Clock::now();
         runtime.RunFrame(std::clamp(std::chrono::duration<double>(now - last).count(),
                                     MinimumFrameSeconds, MaximumFrameSeconds));

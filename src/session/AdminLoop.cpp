@@ -75,7 +75,7 @@ Engine::Routine AdminLoop::Loop() {
             if (!serviceAway)
                 spdlog::warn("the service at {} does not answer", settings.ServiceUrl);
             serviceAway = true;
-            co_await Engine::WaitForSeconds{AwaySeconds};
+            co_await Rest(AwaySeconds);
             continue;
         }
         if (serviceAway) spdlog::info("the service answers again");
@@ -85,7 +85,7 @@ Engine::Routine AdminLoop::Loop() {
                 spdlog::warn("the service handed out no run: error {}",
                              static_cast<int>(reply.error));
             }
-            co_await Engine::WaitForSeconds{IdleSeconds};
+            co_await Rest(IdleSeconds);
             continue;
         }
 
@@ -118,7 +118,15 @@ Engine::Routine AdminLoop::Ask(Reply& reply) {
             reply.away = true;
         });
     client.AdminGetUnverifiedSession();
+    awaitingReply = true;
     while (!reply.answered && !reply.away) co_await Engine::NextFrame{};
+    awaitingReply = false;
+}
+
+Engine::Routine AdminLoop::Rest(float seconds) {
+    resting = true;
+    co_await Engine::WaitForSeconds{seconds};
+    resting = false;
 }
 
 Engine::Routine AdminLoop::Check(const Tallyo::DTO::GameSession& run, AdminVerdict& verdict) {
@@ -193,7 +201,9 @@ Engine::Routine AdminLoop::Deliver(const Tallyo::DTO::GameSession& run, const Ad
         const Engine::Subscription onFailure =
             client.OnException.Subscribe([&](const std::exception&) { away = true; });
         client.AdminVerifyGameSession(run.GameSessionID, verdict.Verdict);
+        awaitingReply = true;
         while (!answered && !away) co_await Engine::NextFrame{};
+        awaitingReply = false;
         if (answered) co_return;
         if (GetTime().GetTime() > giveUpAt) {
             spdlog::warn(
@@ -202,7 +212,7 @@ Engine::Routine AdminLoop::Deliver(const Tallyo::DTO::GameSession& run, const Ad
                 run.GameSessionID.ToString());
             co_return;
         }
-        co_await Engine::WaitForSeconds{AwaySeconds};
+        co_await Rest(AwaySeconds);
     }
 }
 

@@ -51,8 +51,12 @@ public:
     void Awake() override;
     void Start() override;
 
-    // A run's level is being replayed; otherwise the loop waits for the service.
+    // What the loop is about, for its host to pace the frames by. A run's level is being
+    // replayed; a request to the service awaits its answer; the loop waits out a pause (no run
+    // to check, or no service). Between these it passes from one to the next in a frame or two.
     bool IsChecking() const { return checking; }
+    bool IsAwaitingReply() const { return awaitingReply; }
+    bool IsResting() const { return resting; }
     // With Once: the run has been judged and its verdict delivered, or given up.
     bool IsDone() const { return done; }
     std::int32_t GetVerdictsDelivered() const { return verdictsDelivered; }
@@ -65,6 +69,7 @@ private:
     Engine::Routine Check(const Com::Quarnel::Tallyo::DTO::GameSession& run, AdminVerdict& verdict);
     Engine::Routine Deliver(const Com::Quarnel::Tallyo::DTO::GameSession& run,
                             const AdminVerdict& verdict, bool& delivered);
+    Engine::Routine Rest(float seconds);
     // A fresh client for each exchange: the process reset drops the administrator channel.
     Com::Quarnel::Tallyo::TallyoApi& Api();
 
@@ -72,6 +77,8 @@ private:
     Com::Quarnel::Tallyo::HttpClient::NetworkController* transport = nullptr;
     std::unique_ptr<Com::Quarnel::Tallyo::TallyoApi> api;
     bool checking = false;
+    bool awaitingReply = false;
+    bool resting = false;
     bool done = false;
     std::int32_t verdictsDelivered = 0;
 };

@@ -5,6 +5,7 @@
 #include "ball/BallController.h"
 #include "ball/LocalPlayerInput.h"
 #include "camera/FollowBall.h"
+#include "camera/ProtectCameraFromWallClip.h"
 #include "data/CurrentPlayer.h"
 #include "data/Levels.h"
 #include "data/RecordTimeGame.h"
@@ -20,6 +21,7 @@
 #include "session/OnlineSession.h"
 #include "session/SessionPlayStage.h"
 #include "session/SessionViewStage.h"
+#include "track/RotateTowardsTrigger.h"
 #include "ui/AdController.h"
 #include "ui/Localization.h"
 #include "ui/UIController.h"
@@ -159,12 +161,25 @@ void SessionManager::StartOfflineGame() {
             break;
         case GameMode::AdminVerifyStage:
             if (shared.SuppliedRun) MakeViewStage(shared.SuppliedRun->GetSharedTrackSession());
+            RestTheUnwatchedView();
             break;
         case GameMode::ViewOnlineStage:
             // A public run arrives only through the online flow.
             break;
     }
     StartGameRoutine();
+}
+
+// Nobody watches the administrator's replays. The wall-clip guard only keeps the view clear, yet
+// its sweeps cost a good share of each step; the run reads where the camera stands only while
+// the rig turns to look at a point of the course, so in a level without such turns the replay
+// takes the same path bit for bit with the guard at rest.
+void SessionManager::RestTheUnwatchedView() {
+    if (!follow || !follow->protectCameraFromWallClip || follow->LookAt ||
+        GetScene().FindObjectOfType<RotateTowardsTrigger>(true)) {
+        return;
+    }
+    follow->protectCameraFromWallClip->IsEnabled = false;
 }
 
 void SessionManager::StartGameRoutine() {

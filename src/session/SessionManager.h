@@ -109,6 +109,8 @@ private:
     // to start.
     bool StartSessionClock();
     void SetText(const char* objectName, const std::string& text);
+    // Leaves off the work of the view that cannot change where the administrator's replay goes.
+    void RestTheUnwatchedView();
 
     Engine::RoutineHandle raceCountDown;
     FollowBall* follow = nullptr;

@@ -106,7 +106,8 @@ void UIController::Awake() {
 }
 
 void UIController::FixedUpdate() {
-    if (!run) return;
+    // The race time and speed only show; with nothing drawn they would be written unread.
+    if (!run || !GetRuntime().IsDrawn()) return;
     SetTextOf(timerText, FormatTime(run->GetGameTime()));
     if (ball) SetTextOf(speedText, FormatSpeed(glm::length(ball->GetBody().GetVelocity())));
 }

@@ -179,7 +179,10 @@ TEST_P(ShippedLevelTest, StoredRunFinishesAndReplaysAlongTheSamePath) {
 
         options.replayFile.reset();
         options.verifyFile = folder / "run.bin";
-        EXPECT_TRUE(Run(0)["verified"].get<bool>()) << "frame time " << frameTime;
+        const nlohmann::json verified = Run(0);
+        EXPECT_TRUE(verified["verified"].get<bool>()) << "frame time " << frameTime;
+        // The verifier leaves off what only the view needs; the path must not move by a bit.
+        EXPECT_EQ(verified["maxDeviation"].get<float>(), 0.0f) << "frame time " << frameTime;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StepCallbacks.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,6 +88,7 @@ private:
     std::string typeName;
     Lifetime lifetime = std::make_shared<const bool>(true);
     std::uint64_t creationOrder = 0;
+    StepCallbacks stepCallbacks;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldKind.h"
 #include "engine/core/MethodCall.h"
+#include "engine/core/StepCallbacks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,12 +37,16 @@ struct MethodBinding {
 class ComponentType {
 public:
     ComponentType(std::string name, std::type_index type,
-                  std::function<std::unique_ptr<Component>()> factory)
-        : name(std::move(name)), type(type), factory(std::move(factory)) {}
+                  std::function<std::unique_ptr<Component>()> factory, StepCallbacks stepCallbacks)
+        : name(std::move(name)),
+          type(type),
+          factory(std::move(factory)),
+          stepCallbacks(stepCallbacks) {}
 
     const std::string& GetName() const { return name; }
     std::type_index GetType() const { return type; }
     std::unique_ptr<Component> Create() const { return factory(); }
+    StepCallbacks GetStepCallbacks() const { return stepCallbacks; }
     const FieldBinding* FindField(std::string_view fieldName) const;
     const MethodBinding* FindMethod(std::string_view methodName) const;
     const std::vector<FieldBinding>& GetFields() const { return fields; }
@@ -53,6 +58,7 @@ private:
     std::string name;
     std::type_index type;
     std::function<std::unique_ptr<Component>()> factory;
+    StepCallbacks stepCallbacks;
     std::vector<FieldBinding> fields;
     std::vector<MethodBinding> methods;
 };
@@ -156,7 +162,8 @@ public:
     ComponentTypeBuilder<T> Add(std::string name) {
         static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
         return ComponentTypeBuilder<T>(Insert(std::make_unique<ComponentType>(
-            std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); })));
+            std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
+            StepCallbacks::Of<T>())));
     }
 
     const ComponentType* Find(std::string_view name) const;

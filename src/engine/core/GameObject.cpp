@@ -48,9 +48,11 @@ void GameObject::SetActive(bool value) {
     RefreshActiveInHierarchy();
 }
 
-Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component,
+                                       StepCallbacks stepCallbacks) {
     Component& added = *component;
     added.gameObject = this;
+    added.stepCallbacks = stepCallbacks;
     added.typeName = TypeName(added, scene->GetRuntime().GetRegistry());
     added.creationOrder = NextCreationOrder();
     components.push_back(std::move(component));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/StepCallbacks.h"
 #include "engine/core/Transform.h"
 
 #include <cstdint>
@@ -51,10 +52,11 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), StepCallbacks::Of<T>());
         return added;
     }
-    Component& AttachComponent(std::unique_ptr<Component> component);
+    Component& AttachComponent(std::unique_ptr<Component> component,
+                               StepCallbacks stepCallbacks = {});
 
     template <class T>
     T* GetComponent() const {

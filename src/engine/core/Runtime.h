@@ -74,6 +74,8 @@ public:
     Event<> InputPhase;
     // Raised after LateUpdate, where a window draws the frame.
     Event<> RenderPhase;
+    // A window draws the frames; headless nothing does, and what only shows need not be kept.
+    bool IsDrawn() const { return RenderPhase.HasSubscribers(); }
     // Raised when a scene is replaced, after its objects were destroyed.
     Event<const Scene&> SceneUnloaded;
     // Raised when a loaded scene's objects have all been woken.

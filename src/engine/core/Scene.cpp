@@ -137,8 +137,13 @@ void Scene::InsertOrdered(Component& component) {
         addedWhileIterating.push_back(&component);
         return;
     }
-    ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), &component, CallbackOrder),
-                   &component);
+    const auto insert = [&component](std::vector<Component*>& order) {
+        order.insert(std::upper_bound(order.begin(), order.end(), &component, CallbackOrder),
+                     &component);
+    };
+    if (component.stepCallbacks.fixedUpdate) insert(fixedUpdateOrder);
+    if (component.stepCallbacks.update) insert(updateOrder);
+    if (component.stepCallbacks.lateUpdate) insert(lateUpdateOrder);
 }
 
 void Scene::MergeAddedWhileIterating() {
@@ -196,22 +201,23 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunFixedStep() {
     RunSystems(&SceneSystem::BeforeFixedUpdates, "BeforeFixedUpdates");
-    RunEach(&Component::FixedUpdate, "FixedUpdate");
+    RunEach(fixedUpdateOrder, &Component::FixedUpdate, "FixedUpdate");
     RunSystems(&SceneSystem::AfterFixedUpdates, "AfterFixedUpdates");
     FlushDestroyed();
 }
 
 void Scene::RunUpdate() {
-    RunEach(&Component::Update, "Update");
+    RunEach(updateOrder, &Component::Update, "Update");
 }
 
 void Scene::RunLateUpdate() {
-    RunEach(&Component::LateUpdate, "LateUpdate");
+    RunEach(lateUpdateOrder, &Component::LateUpdate, "LateUpdate");
 }
 
-void Scene::RunEach(void (Component::*callback)(), const char* callbackName) {
+void Scene::RunEach(const std::vector<Component*>& order, void (Component::*callback)(),
+                    const char* callbackName) {
     ++iterating;
-    for (Component* component : ordered)
+    for (Component* component : order)
         if (ReceivesCallbacks(*component))
             InvokeGuarded(*component, callbackName, [=] { (component->*callback)(); });
     --iterating;
@@ -249,7 +255,9 @@ void Scene::FlushDestroyed() {
         for (Component* component : components) Dispose(*component);
         for (GameObject* root : roots) DisposeTree(*root);
 
-        std::erase_if(ordered, IsDisposed);
+        std::erase_if(fixedUpdateOrder, IsDisposed);
+        std::erase_if(updateOrder, IsDisposed);
+        std::erase_if(lateUpdateOrder, IsDisposed);
         std::erase_if(pendingStarts, IsDisposed);
         for (Component* component : components)
             std::erase_if(component->GetGameObject().components,
@@ -289,7 +297,9 @@ std::vector<std::unique_ptr<GameObject>> Scene::Unload() {
     for (auto& object : objects)
         if (!object->disposing && IsKept(*object)) kept.push_back(std::move(object));
     std::erase(objects, nullptr);
-    ordered.clear();
+    fixedUpdateOrder.clear();
+    updateOrder.clear();
+    lateUpdateOrder.clear();
     pendingStarts.clear();
     addedWhileIterating.clear();
     return kept;

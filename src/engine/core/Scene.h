@@ -104,7 +104,8 @@ private:
     void RunFixedStep();
     void RunUpdate();
     void RunLateUpdate();
-    void RunEach(void (Component::*callback)(), const char* callbackName);
+    void RunEach(const std::vector<Component*>& order, void (Component::*callback)(),
+                 const char* callbackName);
     void FlushDestroyed();
     void Dispose(Component& component);
     void DisposeTree(GameObject& object);
@@ -120,7 +121,10 @@ private:
     std::string name;
     std::vector<std::unique_ptr<SceneSystem>> systems;
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
-    std::vector<Component*> ordered;                   // per-step callback order
+    // Per-step callback order, each of only the components with work in that callback.
+    std::vector<Component*> fixedUpdateOrder;
+    std::vector<Component*> updateOrder;
+    std::vector<Component*> lateUpdateOrder;
     std::vector<Component*> addedWhileIterating;
     std::vector<Component*> pendingStarts;
     std::vector<Component*> startBatch;

@@ -28,7 +28,8 @@ void SceneBuilder::Create(const ObjectDefinition& definition, Transform* parent)
     transform.SetLocalRotation(definition.rotation);
     transform.SetLocalScale(definition.scale);
     for (const ComponentDefinition& component : definition.components) {
-        Component& added = created.AttachComponent(component.type->Create());
+        Component& added =
+            created.AttachComponent(component.type->Create(), component.type->GetStepCallbacks());
         added.SetEnabled(component.enabled);
         pending.push_back({&added, &component, &definition});
     }

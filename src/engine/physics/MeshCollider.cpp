@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshFilter.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/TriangleMeshTrees.h"
 
 #include <btBulletCollisionCommon.h>
 #include <climits>
@@ -34,8 +36,19 @@ struct MeshTriangles {
 
 class TriangleMeshShape final : private MeshTriangles, public btBvhTriangleMeshShape {
 public:
-    TriangleMeshShape(std::shared_ptr<const Mesh> mesh, Vector3 scale)
-        : MeshTriangles(std::move(mesh), scale), btBvhTriangleMeshShape(&triangles, true) {}
+    // Builds its own tree unless `trees` holds one for these triangles.
+    TriangleMeshShape(std::shared_ptr<const Mesh> source, Vector3 scale, TriangleMeshTrees* trees)
+        : MeshTriangles(std::move(source), scale),
+          btBvhTriangleMeshShape(&triangles, true, trees == nullptr) {
+        if (!trees) return;
+        // What building its own would do, with the tree kept outside the shape.
+        btOptimizedBvh& tree = trees->Find(*mesh, scale, [this] {
+            auto built = std::make_unique<btOptimizedBvh>();
+            built->build(&triangles, true, getLocalAabbMin(), getLocalAabbMax());
+            return built;
+        });
+        setOptimizedBvh(&tree, triangles.getScaling());
+    }
 };
 
 }  // namespace
@@ -51,7 +64,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale) const
             GetScene().GetName(), GetGameObject().GetName());
         return nullptr;
     }
-    return std::make_unique<TriangleMeshShape>(mesh, scale);
+    return std::make_unique<TriangleMeshShape>(mesh, scale,
+                                               GetRuntime().FindService<TriangleMeshTrees>());
 }
 
 float MeshCollider::GetInnerRadius(Vector3) const {

@@ -32,7 +32,44 @@ private:
     int number;
 };
 
+// Step work where the scene cannot see it from outside: a private override, one inherited from a
+// class between the component and Component.
+class PrivateStepper : public Component {
+    void FixedUpdate() override { Note("private.FixedUpdate"); }
+};
+class LateBase : public Component {
+public:
+    void LateUpdate() override { Note("inherited.LateUpdate"); }
+};
+class InheritedStepper : public LateBase {};
+class Idle : public Component {
+public:
+    void Start() override { Note("idle.Start"); }
+};
+
+static_assert(!StepCallbacks::Of<Idle>().fixedUpdate && !StepCallbacks::Of<Idle>().update &&
+              !StepCallbacks::Of<Idle>().lateUpdate);
+static_assert(StepCallbacks::Of<PrivateStepper>().fixedUpdate &&
+              !StepCallbacks::Of<PrivateStepper>().update);
+static_assert(StepCallbacks::Of<InheritedStepper>().lateUpdate &&
+              !StepCallbacks::Of<InheritedStepper>().fixedUpdate);
+static_assert(StepCallbacks::Of<Probe>().fixedUpdate && StepCallbacks::Of<Probe>().update &&
+              StepCallbacks::Of<Probe>().lateUpdate);
+
 class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, StepWorkRunsInCreationOrderAmongComponentsWithout) {
+    runtime.LoadSceneNow("Empty");
+    GameObject& object = ActiveScene().CreateObject("Mixed");
+    object.AddComponent<Idle>();
+    object.AddComponent<InheritedStepper>();
+    object.AddComponent<Probe>().label = "P";
+    object.AddComponent<PrivateStepper>();
+    RunFrames(1);
+    EXPECT_EQ(JournalOf({"Start", "FixedUpdate", "LateUpdate"}),
+              (Entries{"idle.Start", "P.Start", "P.FixedUpdate", "private.FixedUpdate",
+                       "inherited.LateUpdate", "P.LateUpdate"}));
+}
 
 TEST_F(LifecycleTest, ObjectsWakeOnLoadStartBeforeTheirFirstStepAndRunInCreationOrder) {
     runtime.LoadSceneNow("Lifecycle");

@@ -1,4 +1,5 @@
 #include "PhysicsTestSupport.h"
+#include "engine/physics/TriangleMeshTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,8 @@ namespace {
 
 // A ball driven by the same force in every step rolls down a half-pipe among tumbling bodies
 // and through a trigger. Runs of the scene, after reloads, at frame times that give one, none
-// or several fixed steps per frame, and in a fresh engine, must agree bit for bit.
+// or several fixed steps per frame, in a fresh engine, and in one that keeps the collision trees
+// of its meshes from load to load, must agree bit for bit.
 struct FreshEngine : PhysicsTest {
     void TestBody() override {}
     using PhysicsTest::runtime;
@@ -42,9 +44,20 @@ TEST(DeterminismTest, SameForcesGiveIdenticalPositionsEveryStep) {
                     << "step " << step;
         }
     }
-    FreshEngine fresh;
-    const std::vector<Vector3> again = run(fresh, 1.0 / 144.0);
-    EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(Vector3)), 0);
+    {
+        FreshEngine fresh;
+        const std::vector<Vector3> again = run(fresh, 1.0 / 144.0);
+        EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(Vector3)), 0);
+    }
+    FreshEngine keeping;
+    const TriangleMeshTrees& trees =
+        keeping.runtime.AddService(std::make_shared<TriangleMeshTrees>());
+    for (const char* load : {"builds the trees", "takes the kept trees"}) {
+        SCOPED_TRACE(load);
+        const std::vector<Vector3> again = run(keeping, 0.02);
+        EXPECT_EQ(std::memcmp(again.data(), first.data(), first.size() * sizeof(Vector3)), 0);
+        EXPECT_EQ(trees.GetTreeCount(), 1u) << "the half-pipe's, built once";
+    }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Runs recorded by the game, uploaded as a player would (or as a cheating player would), and
 // judged by real verifier processes of the game.
 #include "ServiceFixture.h"
+#include "StoredRunRecording.h"
+#include "engine/support/ChildProcess.h"
 #include "engine/support/TemporaryFolder.h"
 #include "engine/support/TextFile.h"
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -23,62 +23,27 @@ using Com::Quarnel::SharedData::TrackSession;
 using Tallyo::DTO::Status;
 namespace Compression = Com::Quarnel::PackrelToolbox::Compression;
 
-// Starts the game with arguments, its output into a file; the process id.
-pid_t StartGame(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
-    std::vector<std::string> words = {ORBVALE_GAME_EXECUTABLE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return child;
-}
-
-int Wait(pid_t process) {
-    int status = 0;
-    ::waitpid(process, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 using Engine::Testing::ReadText;
+using Engine::Testing::WaitForExit;
 
-// A level's stored input played by the game: its recording as uploaded, and its time.
-struct Recorded {
-    Bytes Data;
-    float Score = 0;
-    TrackSession Run() const {
-        return ps::Deserialize<TrackSession>(Compression::Decompress(Data));
-    }
-};
+StoredRunRecording Record(const std::string& level) {
+    return RecordStoredRun(ORBVALE_GAME_EXECUTABLE, ORBVALE_RUNS_DIR, level);
+}
 
-Recorded Record(const std::string& level) {
-    const Engine::Testing::TemporaryFolder folder;
-    const int exit = Wait(
-        StartGame({"--headless", "--scene", level, "--tilt",
-                   (std::filesystem::path(ORBVALE_RUNS_DIR) / (level + ".tilt")).string(),
-                   "--record", (folder / "run.bin").string(), "--data-dir", folder.Path().string()},
-                  folder / "out"));
-    EXPECT_EQ(exit, 0);
-    const nlohmann::json line = nlohmann::json::parse(ReadText(folder / "out"));
-    EXPECT_EQ(line["result"], "finish");
-    const std::string data = ReadText(folder / "run.bin");
-    return {Bytes(data.begin(), data.end()), line["gameTime"].get<float>()};
+TrackSession RunOf(const StoredRunRecording& recorded) {
+    return ps::Deserialize<TrackSession>(Compression::Decompress(recorded.Data));
 }
 
 class Verification : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        recorded = new std::map<std::string, Recorded>{{"Level1", Record("Level1")},
-                                                       {"Level2", Record("Level2")}};
+        recorded = new std::map<std::string, StoredRunRecording>{{"Level1", Record("Level1")},
+                                                                 {"Level2", Record("Level2")}};
     }
     static void TearDownTestSuite() { delete recorded; }
-    static const Recorded& Honest(const std::string& level) { return recorded->at(level); }
+    static const StoredRunRecording& Honest(const std::string& level) {
+        return recorded->at(level);
+    }
 
     Verification() { std::ofstream(folder / "verifier.keys") << service.AdminKeys().ToText(); }
 
@@ -103,12 +68,13 @@ protected:
 
     // A verifier process of the game that checks one run and delivers its verdict.
     pid_t StartVerifier(const std::string& url) {
-        return StartGame(
-            {"--headless", "--admin-verify", "--once", "--service-url", url, "--admin-keys",
-             (folder / "verifier.keys").string(), "--data-dir", (folder / "verifier").string()},
+        return Engine::Testing::StartProgram(
+            {ORBVALE_GAME_EXECUTABLE, "--headless", "--admin-verify", "--once", "--service-url",
+             url, "--admin-keys", (folder / "verifier.keys").string(), "--data-dir",
+             (folder / "verifier").string()},
             folder / "verifier.out");
     }
-    int VerifyOne() { return Wait(StartVerifier(service.Url())); }
+    int VerifyOne() { return WaitForExit(StartVerifier(service.Url())); }
 
     Status StatusOf(const Guid& run) const {
         sqlite3* database = nullptr;
@@ -132,7 +98,7 @@ protected:
         return runs;
     }
 
-    static inline std::map<std::string, Recorded>* recorded = nullptr;
+    static inline std::map<std::string, StoredRunRecording>* recorded = nullptr;
     Engine::Testing::TemporaryFolder folder;
     RunningService service;
     Device phone{service};
@@ -150,7 +116,7 @@ TEST_F(Verification, OnlyTheHonestRunIsListed) {
     }
     // A real run cut short, claiming the time of the part that is left.
     TrackSession cut;
-    const TrackSession whole = Honest("Level1").Run();
+    const TrackSession whole = RunOf(Honest("Level1"));
     for (std::int32_t step = 0; step < whole.FrameCount() * 3 / 5; ++step) {
         const auto& frame = whole.Frames.At(step);
         cut.AddFrame(frame.Seconds, frame.PositionX, frame.PositionY, frame.PositionZ,
@@ -202,7 +168,7 @@ TEST_F(Verification, AVerifierWaitsForAServiceThatIsAwayAndGoesOn) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_EQ(::waitpid(verifier, nullptr, WNOHANG), 0) << "the verifier gave up";
     service.Start();
-    EXPECT_EQ(Wait(verifier), 0);
+    EXPECT_EQ(WaitForExit(verifier), 0);
     EXPECT_EQ(StatusOf(*run), Status::Valid);
 }
 
@@ -245,14 +211,14 @@ private:
 };
 
 TEST_F(Verification, AVerifierKilledBeforeItsVerdictLeavesItsRunToTheNext) {
-    const Recorded& honest = Honest("Level1");
+    const StoredRunRecording& honest = Honest("Level1");
     const auto run = Upload("Level1", honest.Data, honest.Score);
     ASSERT_TRUE(run);
     {
         KillingProxy proxy(service.Url());
         const pid_t verifier = StartVerifier(proxy.Url());
         proxy.Guard(verifier);
-        EXPECT_EQ(Wait(verifier), 128 + SIGKILL);
+        EXPECT_EQ(WaitForExit(verifier), 128 + SIGKILL);
     }
     EXPECT_EQ(StatusOf(*run), Status::Verifying);
     // Nobody else gets the run while its lease lasts; then the next verifier does.
@@ -270,7 +236,7 @@ TEST(OwnVerifiers, TheServicesVerifierListsAnHonestRun) {
     RunningService service(RunningService::OwnVerifiers);
     Device phone(service);
     const Tallyo::DTO::Player bob = phone.Register(service, "bob");
-    const Recorded honest = Record("Level2");
+    const StoredRunRecording honest = Record("Level2");
     auto session = phone.StartRun(bob.PlayerID, "Level2");
     ASSERT_TRUE(session);
     service.Clock().Advance(std::chrono::seconds(120));
