@@ -26,6 +26,7 @@ if(ORBVALE_PRECOMPILED_HEADERS)
     PRIVATE glm::glm nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
   target_precompile_headers(orbvale_test_precompiled_headers
     PRIVATE ${ORBVALE_COMMON_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(orbvale_test_precompiled_headers PRIVATE ${ORBVALE_TEST_COMPILE_OPTIONS})
 endif()
 
 # Test programs take the GoogleTest header set; orbvale_add_test calls this.

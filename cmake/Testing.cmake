@@ -1,5 +1,10 @@
 include(GoogleTest)
 
+# Test code is built for a quick build rather than for speed: the release tests spend their time
+# in the code they exercise, which keeps the configuration's optimisation, and benchmarks keep it
+# too. tests/ takes these options for every target below it, and its precompiled header with them.
+set(ORBVALE_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+
 # Every test program and what it runs, and nothing else: the sanitizer build makes only this.
 add_custom_target(test_programs)
 
