@@ -1,9 +1,16 @@
 include(GoogleTest)
 
-# Test code is built for a quick build rather than for speed: the release tests spend their time
-# in the code they exercise, which keeps the configuration's optimisation, and benchmarks keep it
-# too. tests/ takes these options for every target below it, and its precompiled header with them.
-set(ORBVALE_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+# Test code is built for a quick build rather than for speed: the tests spend their time in the
+# code they exercise, which keeps the configuration's optimisation, and benchmarks keep it too.
+# Release test code keeps -O1, so that the warnings that need the optimiser still see it once; the
+# sanitizers check it as well unoptimised. The fuzzers keep their configuration's optimisation:
+# their executions a second are their reach. tests/ takes these options for every target below
+# it, and its precompiled header with them.
+if(ORBVALE_SANITIZE AND NOT ORBVALE_FUZZ)
+  set(ORBVALE_TEST_COMPILE_OPTIONS -O0)
+else()
+  set(ORBVALE_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+endif()
 
 # Every test program and what it runs, and nothing else: the sanitizer build makes only this.
 add_custom_target(test_programs)
