@@ -1,12 +1,11 @@
 include(GoogleTest)
 
-# Test code is built for a quick build rather than for speed: the tests spend their time in the
-# code they exercise, which keeps the configuration's optimisation, and benchmarks keep it too.
-# Release test code keeps -O1, so that the warnings that need the optimiser still see it once; the
-# sanitizers check it as well unoptimised. The fuzzers keep their configuration's optimisation:
-# their executions a second are their reach. tests/ takes these options for every target below
-# it, and its precompiled header with them.
-if(ORBVALE_SANITIZE AND NOT ORBVALE_FUZZ)
+# Test programs are built for a quick build rather than for speed: they spend their time in the
+# code they exercise, which keeps the configuration's optimisation (as do benchmarks, fuzzers and
+# the test helpers, whose precompiled header is the common one). In release they keep -O1, so
+# that the warnings that need the optimiser still see them; the sanitizers check them
+# unoptimised. The test programs' precompiled header is compiled with the same options.
+if(ORBVALE_SANITIZE)
   set(ORBVALE_TEST_COMPILE_OPTIONS -O0)
 else()
   set(ORBVALE_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
@@ -21,6 +20,7 @@ function(orbvale_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
+  target_compile_options(${target} PRIVATE ${ORBVALE_TEST_COMPILE_OPTIONS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orbvale_precompile_test_headers(${target})
   add_dependencies(test_programs ${target})
