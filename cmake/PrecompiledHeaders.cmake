@@ -4,7 +4,9 @@
 #
 # A header listed here must not depend on a macro that only some targets define (GCC then
 # refuses the precompiled header, and -Winvalid-pch turns that into an error): that is why the
-# fmt and spdlog headers, whose linkage macros come with their targets, are not in the list.
+# spdlog headers, whose linkage macros come with their target, are not in the list, and why
+# fmt's linkage macro, FMT_SHARED, is defined for every target when fmt is the shared library
+# (every target that links it gets that macro anyway).
 # The fuzz configuration turns them off: its toolbox sources take coverage flags of their own.
 option(ORBVALE_PRECOMPILED_HEADERS "Reuse precompiled standard and third-party headers" ON)
 
@@ -14,18 +16,26 @@ set(ORBVALE_COMMON_HEADERS
   <vector>
   <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
 
+get_target_property(ORBVALE_FMT_TYPE fmt::fmt TYPE)
+if(ORBVALE_PRECOMPILED_HEADERS AND ORBVALE_FMT_TYPE STREQUAL "SHARED_LIBRARY")
+  add_compile_definitions(FMT_SHARED)
+  list(APPEND ORBVALE_COMMON_HEADERS ${CMAKE_CURRENT_LIST_DIR}/FmtCharFormatting.h)
+endif()
+
 if(ORBVALE_PRECOMPILED_HEADERS)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp CONTENT "")
 
   add_library(orbvale_precompiled_headers OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
-  target_link_libraries(orbvale_precompiled_headers PRIVATE glm::glm nlohmann_json::nlohmann_json)
+  target_link_libraries(orbvale_precompiled_headers
+    PRIVATE glm::glm nlohmann_json::nlohmann_json fmt::fmt)
   target_precompile_headers(orbvale_precompiled_headers PRIVATE ${ORBVALE_COMMON_HEADERS})
 
   add_library(orbvale_test_precompiled_headers OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
   target_link_libraries(orbvale_test_precompiled_headers
-    PRIVATE glm::glm nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+    PRIVATE glm::glm nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock)
   target_precompile_headers(orbvale_test_precompiled_headers
     PRIVATE ${ORBVALE_COMMON_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(orbvale_test_precompiled_headers PRIVATE ${ORBVALE_TEST_COMPILE_OPTIONS})
 endif()
 
 # Test programs take the GoogleTest header set; orbvale_add_test calls this.

@@ -1,5 +1,16 @@
 include(GoogleTest)
 
+# Test programs are built for a quick build rather than for speed: they spend their time in the
+# code they exercise, which keeps the configuration's optimisation (as do benchmarks, fuzzers and
+# the test helpers, whose precompiled header is the common one). In release they keep -O1, so
+# that the warnings that need the optimiser still see them; the sanitizers check them
+# unoptimised. The test programs' precompiled header is compiled with the same options.
+if(ORBVALE_SANITIZE)
+  set(ORBVALE_TEST_COMPILE_OPTIONS -O0)
+else()
+  set(ORBVALE_TEST_COMPILE_OPTIONS $<$<CONFIG:Release>:-O1>)
+endif()
+
 # Every test program and what it runs, and nothing else: the sanitizer build makes only this.
 add_custom_target(test_programs)
 
@@ -9,6 +20,7 @@ function(orbvale_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
+  target_compile_options(${target} PRIVATE ${ORBVALE_TEST_COMPILE_OPTIONS})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orbvale_precompile_test_headers(${target})
   add_dependencies(test_programs ${target})

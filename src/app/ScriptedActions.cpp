@@ -11,6 +11,7 @@
 #include "engine/ui/WidgetInput.h"
 #include "session/SessionManager.h"
 
+#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 

@@ -2,14 +2,19 @@
 
 #include "engine/platform/window/ScriptedPress.h"
 
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Declared only: the command-line library's headers cost seconds of every file that includes
+// them, and the tests of scripted actions need none of it.
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 namespace Engine {
 class Runtime;

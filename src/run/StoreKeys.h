@@ -23,26 +23,18 @@ inline constexpr std::string_view MaxFramerateEnabled = "MaxFramerateEnabled";
 // Integer: 0 Auto, 1 Low, 2 Medium, 3 High.
 inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";
 
-inline constexpr std::string_view RecordTimeSuffix = "RecordTime";
-inline constexpr std::string_view RecordSuffix = "Record";
-inline constexpr std::string_view TrackSessionSuffix = "TrackSession";
-inline constexpr std::string_view SettingsSuffix = "Settings";
+// The key of one level or one device: its name followed by the suffix.
+struct NamedKey {
+    std::string_view Suffix;
+    std::string operator()(std::string_view name) const { return std::string(name).append(Suffix); }
+};
 
-// The level's best time in seconds, a float.
-inline std::string RecordTime(std::string_view sceneName) {
-    return std::string(sceneName).append(RecordTimeSuffix);
-}
-// The encrypted result record of the level's best run.
-inline std::string Record(std::string_view sceneName) {
-    return std::string(sceneName).append(RecordSuffix);
-}
-// The encrypted recording of the level's best run.
-inline std::string TrackSession(std::string_view sceneName) {
-    return std::string(sceneName).append(TrackSessionSuffix);
-}
-// The settings version of this device, an integer.
-inline std::string Settings(std::string_view deviceIdentifier) {
-    return std::string(deviceIdentifier).append(SettingsSuffix);
-}
+// Of a level's scene name: its best time in seconds, a float; the encrypted result record and
+// the encrypted recording of its best run.
+inline constexpr NamedKey RecordTime{"RecordTime"};
+inline constexpr NamedKey Record{"Record"};
+inline constexpr NamedKey TrackSession{"TrackSession"};
+// Of the device identifier: the device's settings version, an integer.
+inline constexpr NamedKey Settings{"Settings"};
 
 }  // namespace Orbvale::StoreKeys

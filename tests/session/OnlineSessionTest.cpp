@@ -14,9 +14,9 @@
 #include "leaderboard/client/ServiceUrl.h"
 #include "leaderboard/records/CanSaveSessionResult.h"
 #include "leaderboard/records/ResponseStartNewGameSessionMessage.h"
+#include "run/SharedGameData.h"
 #include "session/OnlineSession.h"
 #include "session/SessionManager.h"
-#include "run/SharedGameData.h"
 #include "toolbox/serialization/Serialization.h"
 #include "ui/UIController.h"
 
@@ -60,23 +60,35 @@ protected:
         ASSERT_TRUE(done()) << "not reached within " << limitSeconds << " game seconds";
     }
 
+    // A scripted service takes any player.
+    void SignInAs(const std::string& url) {
+        SignInAs(Tallyo::DTO::Player(Tallyo::Guid::NewGuid(), "Ada", "ada@example.org"), url);
+    }
+
     bool OfflinePanelShown() { return Hud().offlinePanel->IsActiveInHierarchy(); }
 
     // The shipped run of Level1 up to its finish, online, with the service's clock moved on by
     // more than the run's time so that the score fits it.
     void PlayToTheFinish(ServiceTests::RunningService* service) {
-        PlayShippedRunUntil("Level1",
-                            [] { return GameRun::State == GameState::SavingRecord; });
+        PlayShippedRunUntil("Level1", [] { return GameRun::State == GameState::SavingRecord; });
         ASSERT_EQ(GameRun::State, GameState::SavingRecord);
         ASSERT_TRUE(Session().IsOnline());
         if (service) service->Clock().Advance(std::chrono::minutes(5));
     }
 };
 
-TEST_F(OnlineSessionTest, WithoutTheServiceBeforeTheStartTheOfflinePanelRetriesUntilItIsBack) {
+// A player registered with the real service on another device, signed in on this one.
+class RegisteredPlayerTest : public OnlineSessionTest {
+protected:
+    void SetUp() override {
+        ServiceTests::Device other(service);
+        SignInAs(other.Register(service, "Ada"), service.Url());
+    }
+
     ServiceTests::RunningService service;
-    ServiceTests::Device other(service);
-    SignInAs(other.Register(service, "Ada"), service.Url());
+};
+
+TEST_F(RegisteredPlayerTest, WithoutTheServiceBeforeTheStartTheOfflinePanelRetriesUntilItIsBack) {
     service.Stop();
 
     Load("Level1");
@@ -95,10 +107,7 @@ TEST_F(OnlineSessionTest, WithoutTheServiceBeforeTheStartTheOfflinePanelRetriesU
     EXPECT_FALSE(SharedGameData::OfflineMode);
 }
 
-TEST_F(OnlineSessionTest, GoingOnOfflineBeforeTheStartPlaysTheRunOffline) {
-    ServiceTests::RunningService service;
-    ServiceTests::Device other(service);
-    SignInAs(other.Register(service, "Ada"), service.Url());
+TEST_F(RegisteredPlayerTest, GoingOnOfflineBeforeTheStartPlaysTheRunOffline) {
     service.Stop();
 
     Load("Level1");
@@ -111,10 +120,7 @@ TEST_F(OnlineSessionTest, GoingOnOfflineBeforeTheStartPlaysTheRunOffline) {
     EXPECT_TRUE(Session().GetOnlineSession()->IsUploadSettled());
 }
 
-TEST_F(OnlineSessionTest, WithoutTheServiceWhileSavingRetryUploadsTheRunOnceItIsBack) {
-    ServiceTests::RunningService service;
-    ServiceTests::Device other(service);
-    SignInAs(other.Register(service, "Ada"), service.Url());
+TEST_F(RegisteredPlayerTest, WithoutTheServiceWhileSavingRetryUploadsTheRunOnceItIsBack) {
     PlayToTheFinish(&service);
     service.Stop();
 
@@ -130,10 +136,7 @@ TEST_F(OnlineSessionTest, WithoutTheServiceWhileSavingRetryUploadsTheRunOnceItIs
     EXPECT_EQ(Hud().responseCanSendSessionMessageArgs->Places(), (Tallyo::Bytes{1, 1}));
 }
 
-TEST_F(OnlineSessionTest, GoingOnOfflineWhileSavingFinishesWithoutAnUpload) {
-    ServiceTests::RunningService service;
-    ServiceTests::Device other(service);
-    SignInAs(other.Register(service, "Ada"), service.Url());
+TEST_F(RegisteredPlayerTest, GoingOnOfflineWhileSavingFinishesWithoutAnUpload) {
     PlayToTheFinish(&service);
     service.Stop();
 
@@ -150,7 +153,7 @@ TEST_F(OnlineSessionTest, AnotherProtocolVersionLeavesForWrongVersion) {
     service.On(RequestType::Version, [](const ReceivedRequest&) {
         return Answer{.RawBody = {2, 0, 0, 0}};
     });
-    SignInAs(Tallyo::DTO::Player(Tallyo::Guid::NewGuid(), "Ada", "ada@example.org"), service.Url());
+    SignInAs(service.Url());
     Load("Level1");
     RunUntilOnline([&] { return runtime.GetActiveScene().GetName() == "WrongVersion"; });
     for (const ReceivedRequest& request : service.Received())
@@ -183,7 +186,7 @@ TEST_F(OnlineSessionTest, ARefusedSaveIsSentAgainThreeTimes) {
     service.On(RequestType::SaveGameSession, [&](const ReceivedRequest&) {
         return envelope(Tallyo::ResponseType::SavedGameSession, false, {});
     });
-    SignInAs(Tallyo::DTO::Player(Tallyo::Guid::NewGuid(), "Ada", "ada@example.org"), service.Url());
+    SignInAs(service.Url());
     PlayToTheFinish(nullptr);
     const OnlineSession& online = *Session().GetOnlineSession();
     RunUntilOnline([&] { return online.IsUploadSettled(); });

@@ -1,4 +1,5 @@
 // The rules and formats of the registration and top-score screens.
+#include "EmailAddressCases.h"
 #include "engine/core/Content.h"
 #include "engine/core/Runtime.h"
 #include "ui/Localization.h"
@@ -16,27 +17,8 @@ namespace {
 using Com::Quarnel::Tallyo::DateTime;
 
 TEST(RegistrationScreen, TakesTheAddressesTheServiceTakesAndTheRequestCanCarry) {
-    const struct {
-        const char* Address;
-        bool Valid;
-    } cases[] = {
-        {"a@bc.de", true},
-        {"a@b.de", false},
-        {"a@1bc.de", false},
-        {"a@bc.defgh", false},
-        {"a@bc.defg", true},
-        {"_@bc.de", false},
-        {"ab@bc.de", true},
-        {"a@10.0.0.255", true},
-        {"a@999.0.0.1", false},
-        {"a@bcde", false},
-        {"", false},
-        {"a@bc.de\n", false},
-        {"jos\xC3\xA9@bc.de", false},  // the pattern's, but the request carries ASCII only
-        {"jo.se@mail.ex.org", true},
-    };
-    for (const auto& each : cases)
-        EXPECT_EQ(LeaderBoardManager::IsEmail(each.Address), each.Valid) << each.Address;
+    for (const auto& each : LeaderboardTesting::EmailAddressCases)
+        EXPECT_EQ(LeaderBoardManager::IsEmail(each.Text), each.RegistrationTakes) << each.Text;
 }
 
 TEST(TopScores, ARowShowsItsRunAsStoredWithEnglishMonthNames) {

@@ -1,5 +1,6 @@
 #include "leaderboard/client/ServiceUrl.h"
 
+#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>

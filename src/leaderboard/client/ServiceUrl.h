@@ -1,8 +1,12 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <string>
+
+// The command-line library's headers cost seconds of every file that includes them: only the
+// files that build a command line do.
+namespace CLI {
+class App;
+}
 
 namespace Com::Quarnel::Tallyo {
 

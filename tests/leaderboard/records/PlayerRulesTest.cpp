@@ -1,3 +1,4 @@
+#include "EmailAddressCases.h"
 #include "leaderboard/records/PlayerRules.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,8 @@ namespace {
 using namespace Com::Quarnel::Tallyo::PlayerRules;
 
 TEST(EmailAddress, FollowsTheGamesPattern) {
-    const struct {
-        const char* Text;
-        bool Valid;
-    } cases[] = {
-        {"a@bc.de", true},
-        {"a@b.de", false},
-        {"a@1bc.de", false},
-        {"a@bc.defgh", false},
-        {"a@bc.defg", true},
-        {"_@bc.de", false},
-        {"ab@bc.de", true},
-        {"a@10.0.0.255", true},
-        {"a@999.0.0.1", false},
-        {"a@bcde", false},
-        {"jo.se@mail.ex.org", true},
-        {"jos\xC3\xA9@bc.de", true},
-        {"e\xCC\x81t\xC3\xA9@bc.de", true},
-        {"a@bc.de\n", false},
-        {"", false},
-        {"a b@bc.de", false},
-        {"\xFF\xFE@bc.de", false},
-    };
-    for (const auto& each : cases) {
-        EXPECT_EQ(IsEmailAddress(each.Text), each.Valid) << each.Text;
+    for (const auto& each : LeaderboardTesting::EmailAddressCases) {
+        EXPECT_EQ(IsEmailAddress(each.Text), each.MatchesPattern) << each.Text;
     }
 }
 
