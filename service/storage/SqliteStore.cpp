@@ -275,8 +275,8 @@ void SqliteStore::PutCode(const StoredCode& code, const QueuedMail& mail) {
     transaction.Commit();
 }
 
-std::vector<QueuedMail> SqliteStore::DueMail(DateTime now, int limit) {
-    return Storage::DueMail(*pool.Acquire(), now, limit);
+std::vector<QueuedMail> SqliteStore::TakeDueMail(DateTime now, DateTime heldUntil, int limit) {
+    return Storage::TakeDueMail(*pool.Acquire(), now, heldUntil, limit);
 }
 
 void SqliteStore::MarkMailSent(std::int64_t id, DateTime now) {
@@ -289,6 +289,11 @@ void SqliteStore::PostponeMail(std::int64_t id, DateTime nextTry) {
 
 void SqliteStore::DropMail(std::int64_t id) {
     Storage::DropMail(*pool.Acquire(), id);
+}
+
+bool SqliteStore::ReserveMailing(std::string_view address, DateTime now,
+                                 const MailingLimits& limits) {
+    return Storage::ReserveMailing(*pool.Acquire(), address, now, limits);
 }
 
 LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
@@ -434,6 +439,14 @@ std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, ListKey list, i
                         ReadTime(query, 3)});
     }
     return rows;
+}
+
+std::int64_t SqliteStore::ListVersion(std::string_view board, ListKey list) {
+    const auto database = pool.Acquire();
+    const Statement query =
+        database->Statement("SELECT version FROM list_versions WHERE board = ?1 AND list = ?2");
+    query->Bind(1, board).Bind(2, std::int64_t{list});
+    return query->Step() ? query->Int(0) : 0;
 }
 
 std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, ListKey list, float score,
