@@ -8,21 +8,25 @@ namespace Orbvale::Service::Storage {
 
 namespace {
 
-// How long a writer waits for another writer's transaction before the store reports failure.
-constexpr int BusyTimeoutMilliseconds = 5000;
+// How long a connection waits for a lock held by another process (a backup, an operator's
+// sqlite3 shell) before the store reports failure. Within the service writes never wait on each
+// other's locks, since one connection does them all; a request must hear that the store is busy
+// long before the game gives up on it.
+constexpr int BusyTimeoutMilliseconds = 200;
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
-    const int code =
-        sqlite3_open_v2(file.c_str(), &database,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+SqliteConnection::SqliteConnection(const std::filesystem::path& file, Access access) {
+    const int mode =
+        access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int code = sqlite3_open_v2(file.c_str(), &database, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
         sqlite3_close(database);
         throw StorageError("Cannot open " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(database, BusyTimeoutMilliseconds);
+    if (access == Access::Read) return;
     try {
         ExecuteScript(
             "PRAGMA journal_mode = WAL;"
@@ -46,6 +50,10 @@ void SqliteConnection::ExecuteScript(const char* sql) {
         sqlite3_free(error);
         throw StorageError("SQLite: " + message);
     }
+}
+
+bool SqliteConnection::InTransaction() const {
+    return sqlite3_get_autocommit(database) == 0;
 }
 
 SqliteConnection::StatementUse SqliteConnection::Statement(std::string_view sql) {

@@ -16,7 +16,10 @@ namespace Orbvale::Service::Storage {
 // committed change survives a crash or power loss. Not for use by two threads at once.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::filesystem::path& file);
+    // A reading connection cannot change the file; it reads beside the writer in WAL mode.
+    enum class Access { Write, Read };
+
+    explicit SqliteConnection(const std::filesystem::path& file, Access access = Access::Write);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -40,6 +43,10 @@ public:
         SqliteStatement* statement;
     };
     StatementUse Statement(std::string_view sql);
+
+    // False once SQLite has rolled the open transaction back by itself, as it may after a full
+    // disk or an I/O error.
+    bool InTransaction() const;
 
 private:
     sqlite3* database = nullptr;

@@ -1,7 +1,5 @@
 #include "service/storage/SqliteMailQueue.h"
 
-#include "service/storage/SqliteTransaction.h"
-
 #include <algorithm>
 
 namespace Orbvale::Service::Storage {
@@ -69,8 +67,7 @@ void DropMail(SqliteConnection& connection, std::int64_t id) {
 
 bool ReserveMailing(SqliteConnection& connection, std::string_view address, DateTime now,
                     const LeaderboardStore::MailingLimits& limits) {
-    // The write lock is taken first: the counts stay true until the new row is in.
-    SqliteTransaction transaction(connection);
+    // On the one writing connection: no other write comes between the counts and the new row.
     {
         const Statement forget = connection.Statement("DELETE FROM mail_sendings WHERE sent <= ?1");
         forget->Bind(1, (now - std::chrono::hours(1)).Ticks());
@@ -95,7 +92,6 @@ bool ReserveMailing(SqliteConnection& connection, std::string_view address, Date
         insert->Bind(1, address).Bind(2, now.Ticks());
         insert->Execute();
     }
-    transaction.Commit();
     return true;
 }
 

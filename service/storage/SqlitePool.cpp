@@ -15,7 +15,7 @@ SqlitePool::Lease SqlitePool::Acquire() {
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<SqliteConnection>(file));
+    return Lease(*this, std::make_unique<SqliteConnection>(file, SqliteConnection::Access::Read));
 }
 
 void SqlitePool::Return(std::unique_ptr<SqliteConnection> connection) {

@@ -9,9 +9,9 @@
 
 namespace Orbvale::Service::Storage {
 
-// Connections to one file, one per thread that is using the store at the moment; a thread
-// borrows one for an operation and gives it back. SQLite lets readers run beside one writer in
-// WAL mode, so borrowers only wait for each other's writes.
+// Reading connections to one file, one per thread that is reading at the moment; a thread
+// borrows one for a read and gives it back. In WAL mode readers never wait for the writer, nor
+// it for them.
 class SqlitePool {
 public:
     explicit SqlitePool(std::filesystem::path file);

@@ -100,7 +100,6 @@ LeaderboardStore::CodeTry TryCode(SqliteConnection& connection, const Guid& play
     using CodeTry = LeaderboardStore::CodeTry;
     const auto id = playerId.ToByteArray();
     const std::span<const std::uint8_t> player(id);
-    SqliteTransaction transaction(connection);
     if (!TakeFromBudget(connection, player, now, limits)) return CodeTry::Refused;
 
     // The try is counted before the digest is read: however many tries run at once, no more
@@ -113,14 +112,8 @@ LeaderboardStore::CodeTry TryCode(SqliteConnection& connection, const Guid& play
         count->Bind(1, player).Bind(2, std::int64_t{limits.TriesPerCode}).Bind(3, now.Ticks());
         if (count->Step()) digest = count->Blob(0);
     }
-    if (!digest) {
-        transaction.Commit();
-        return CodeTry::Refused;
-    }
-    if (!SameDigest(*digest, offered)) {
-        transaction.Commit();
-        return CodeTry::Wrong;
-    }
+    if (!digest) return CodeTry::Refused;
+    if (!SameDigest(*digest, offered)) return CodeTry::Wrong;
     {
         const Statement remove =
             connection.Statement("DELETE FROM verification_codes WHERE player_id = ?1");
@@ -133,7 +126,6 @@ LeaderboardStore::CodeTry TryCode(SqliteConnection& connection, const Guid& play
         verify->Bind(1, player).Bind(2, now.Ticks());
         verify->Execute();
     }
-    transaction.Commit();
     return CodeTry::Accepted;
 }
 

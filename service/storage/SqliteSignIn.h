@@ -24,7 +24,7 @@ std::vector<std::pair<Guid, std::string>> UserNamesWithoutKey(SqliteConnection& 
 // False, storing nothing, when another player holds the key already.
 bool AddNameKeyIfFree(SqliteConnection& connection, std::string_view nameKey, const Guid& playerId);
 
-// One counted try of the player's live code, in its own transaction.
+// One counted try of the player's live code, within the caller's transaction.
 LeaderboardStore::CodeTry TryCode(SqliteConnection& connection, const Guid& playerId,
                                   const StoredCode::Digest& offered, DateTime now,
                                   const LeaderboardStore::CodeTryLimits& limits);

@@ -3,7 +3,6 @@
 #include "service/storage/SqliteMailQueue.h"
 #include "service/storage/SqliteSchema.h"
 #include "service/storage/SqliteSignIn.h"
-#include "service/storage/SqliteTransaction.h"
 #include "service/storage/StorageError.h"
 
 #include <unistd.h>
@@ -22,8 +21,24 @@ void BindGuid(const Statement& statement, int index, const Guid& id) {
     statement->Bind(index, std::span<const std::uint8_t>(id.ToByteArray()));
 }
 
+void BindGuid(const Statement& statement, int index, const std::optional<Guid>& id) {
+    if (id) {
+        BindGuid(statement, index, *id);
+    } else {
+        statement->BindNull(index);
+    }
+}
+
 void BindTime(const Statement& statement, int index, DateTime time) {
     statement->Bind(index, time.Ticks());
+}
+
+void BindTime(const Statement& statement, int index, const std::optional<DateTime>& time) {
+    if (time) {
+        BindTime(statement, index, *time);
+    } else {
+        statement->BindNull(index);
+    }
 }
 
 void BindStatus(const Statement& statement, int index, Status status) {
@@ -63,6 +78,20 @@ std::optional<StoredPlayer> FirstPlayer(const Statement& query) {
     return ReadPlayer(query);
 }
 
+std::optional<StoredPlayer> FindPlayerById(SqliteConnection& database, const Guid& id) {
+    const Statement query = database.Statement(std::string(PlayerColumns) + "WHERE id = ?1");
+    BindGuid(query, 1, id);
+    return FirstPlayer(query);
+}
+
+// The columns ReadRun reads, the recording last and only when asked for.
+std::string RunQuery(bool withRecording) {
+    return std::string(
+               "SELECT id, player_id, connection_id, board, status, start_time, end_time, score, "
+               "check_data, region") +
+           (withRecording ? ", recording" : "") + " FROM runs ";
+}
+
 StoredRun ReadRun(const Statement& row, bool withRecording) {
     StoredRun run;
     run.Id = ReadGuid(row, 0);
@@ -79,15 +108,32 @@ StoredRun ReadRun(const Statement& row, bool withRecording) {
     return run;
 }
 
+std::optional<StoredRun> FindRunById(SqliteConnection& database, const Guid& id,
+                                     bool withRecording) {
+    const Statement query = database.Statement(RunQuery(withRecording) + "WHERE id = ?1");
+    BindGuid(query, 1, id);
+    if (!query->Step()) return std::nullopt;
+    return ReadRun(query, withRecording);
+}
+
 bool IsTaken(SqliteConnection& connection, const char* sql, std::string_view value) {
     const Statement query = connection.Statement(sql);
     query->Bind(1, value);
     return query->Step();
 }
 
-}  // namespace
-
-namespace {
+// The player's live code, in place of any it had; within the caller's operation.
+void PutCodeRow(SqliteConnection& database, const StoredCode& code) {
+    const Statement upsert = database.Statement(
+        "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
+        "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
+    BindGuid(upsert, 1, code.PlayerId);
+    upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
+    BindTime(upsert, 3, code.IssuedAt);
+    BindTime(upsert, 4, code.ExpiresAt);
+    upsert->Bind(5, std::int64_t{code.WrongTries});
+    upsert->Execute();
+}
 
 // SQLite opens a file it may not write read-only, or fails later naming no file; after a
 // read-only spell it may even have made its shared-memory file read-only. Each file the store
@@ -108,264 +154,228 @@ const std::filesystem::path& Writable(const std::filesystem::path& file) {
     return file;
 }
 
-}  // namespace
-
-SqliteStore::SqliteStore(const std::filesystem::path& file) : pool(Writable(file)) {
-    PrepareSchema(*pool.Acquire());
-    PrepareSignInTables(*pool.Acquire());
+void PrepareTables(SqliteConnection& database) {
+    PrepareSchema(database);
+    PrepareSignInTables(database);
 }
 
-// The insert is synced like every commit: the game does not open a new connection when the
-// service no longer knows its own (it goes on being refused until it is restarted), so a
-// connection id must last as surely as the reply that hands it out.
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file)
+    : writer(Writable(file), PrepareTables), readers(file) {}
+
+// The insert is synced like every commit (it shares the sync with whatever else was written
+// at the time): the game does not open a new connection when the service no longer knows its
+// own (it goes on being refused until it is restarted), so a connection id must last as
+// surely as the reply that hands it out.
 bool SqliteStore::AddConnection(const StoredConnection& connection) {
-    const auto database = pool.Acquire();
-    const Statement insert = database->Statement(
-        "INSERT OR IGNORE INTO connections (id, client_public_key, sealed_server_keys, "
-        "ip_address, created, last_use) VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
-    insert->Bind(1, static_cast<std::int64_t>(connection.Id))
-        .Bind(2, std::span<const std::uint8_t>(connection.ClientPublicKey))
-        .Bind(3, std::span<const std::uint8_t>(connection.SealedServerKeys))
-        .Bind(4, std::string_view(connection.IpAddress));
-    BindTime(insert, 5, connection.CreateDate);
-    return insert->Execute() == 1;
+    return writer.Write([&](SqliteConnection& database) {
+        const Statement insert = database.Statement(
+            "INSERT OR IGNORE INTO connections (id, client_public_key, sealed_server_keys, "
+            "ip_address, created, last_use) VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+        insert->Bind(1, static_cast<std::int64_t>(connection.Id))
+            .Bind(2, std::span<const std::uint8_t>(connection.ClientPublicKey))
+            .Bind(3, std::span<const std::uint8_t>(connection.SealedServerKeys))
+            .Bind(4, std::string_view(connection.IpAddress));
+        BindTime(insert, 5, connection.CreateDate);
+        return insert->Execute() == 1;
+    });
 }
 
 std::optional<StoredConnection> SqliteStore::FindConnection(std::int32_t id) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(
-        "SELECT client_public_key, sealed_server_keys, ip_address, created FROM connections "
-        "WHERE id = ?1");
-    query->Bind(1, static_cast<std::int64_t>(id));
-    if (!query->Step()) return std::nullopt;
-    return StoredConnection{id, query->Blob(0), query->Blob(1), query->Text(2), ReadTime(query, 3)};
+    return Reading([&](SqliteConnection& database) -> std::optional<StoredConnection> {
+        const Statement query = database.Statement(
+            "SELECT client_public_key, sealed_server_keys, ip_address, created FROM connections "
+            "WHERE id = ?1");
+        query->Bind(1, static_cast<std::int64_t>(id));
+        if (!query->Step()) return std::nullopt;
+        return StoredConnection{id, query->Blob(0), query->Blob(1), query->Text(2),
+                                ReadTime(query, 3)};
+    });
 }
 
 void SqliteStore::TouchConnection(std::int32_t id, DateTime now) {
-    const auto database = pool.Acquire();
-    const Statement update =
-        database->Statement("UPDATE connections SET last_use = ?2 WHERE id = ?1 AND last_use < ?2");
-    update->Bind(1, std::int64_t{id});
-    BindTime(update, 2, now);
-    update->Execute();
+    writer.Write([&](SqliteConnection& database) {
+        const Statement update = database.Statement(
+            "UPDATE connections SET last_use = ?2 WHERE id = ?1 AND last_use < ?2");
+        update->Bind(1, std::int64_t{id});
+        BindTime(update, 2, now);
+        update->Execute();
+    });
 }
 
 std::vector<std::int32_t> SqliteStore::RemoveConnectionsUnusedSince(DateTime cutoff, int limit) {
-    const auto database = pool.Acquire();
-    const Statement remove = database->Statement(
-        "DELETE FROM connections WHERE id IN (SELECT id FROM connections WHERE last_use < ?1 "
-        "LIMIT ?2) RETURNING id");
-    BindTime(remove, 1, cutoff);
-    remove->Bind(2, std::int64_t{limit});
-    std::vector<std::int32_t> removed;
-    while (remove->Step()) removed.push_back(static_cast<std::int32_t>(remove->Int(0)));
-    return removed;
+    return writer.Write([&](SqliteConnection& database) {
+        const Statement remove = database.Statement(
+            "DELETE FROM connections WHERE id IN (SELECT id FROM connections WHERE last_use < ?1 "
+            "LIMIT ?2) RETURNING id");
+        BindTime(remove, 1, cutoff);
+        remove->Bind(2, std::int64_t{limit});
+        std::vector<std::int32_t> removed;
+        while (remove->Step()) removed.push_back(static_cast<std::int32_t>(remove->Int(0)));
+        return removed;
+    });
 }
 
 std::optional<StoredPlayer> SqliteStore::FindPlayer(const Guid& id) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(std::string(PlayerColumns) + "WHERE id = ?1");
-    BindGuid(query, 1, id);
-    return FirstPlayer(query);
+    return Reading([&](SqliteConnection& database) { return FindPlayerById(database, id); });
 }
 
 std::optional<StoredPlayer> SqliteStore::FindPlayerByEmail(std::string_view email) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(std::string(PlayerColumns) + "WHERE email = ?1");
-    query->Bind(1, email);
-    return FirstPlayer(query);
+    return Reading([&](SqliteConnection& database) {
+        const Statement query = database.Statement(std::string(PlayerColumns) + "WHERE email = ?1");
+        query->Bind(1, email);
+        return FirstPlayer(query);
+    });
 }
 
 std::optional<StoredPlayer> SqliteStore::FindPlayerByNameKey(std::string_view nameKey) {
-    std::optional<Guid> id;
-    {
-        const auto database = pool.Acquire();
-        id = FindPlayerIdByNameKey(*database, nameKey);
-    }
-    return id ? FindPlayer(*id) : std::nullopt;
+    return Reading([&](SqliteConnection& database) -> std::optional<StoredPlayer> {
+        const std::optional<Guid> id = FindPlayerIdByNameKey(database, nameKey);
+        return id ? FindPlayerById(database, *id) : std::nullopt;
+    });
 }
 
 LeaderboardStore::AddPlayerResult SqliteStore::AddPlayer(const StoredPlayer& player,
                                                          std::string_view nameKey,
                                                          const StoredCode& code,
                                                          const QueuedMail& mail) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    if (IsTaken(*database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
-        return AddPlayerResult::EmailTaken;
-    }
-    if (IsTaken(*database, "SELECT 1 FROM players WHERE user_name = ?1", player.UserName) ||
-        IsNameKeyTaken(*database, nameKey)) {
-        return AddPlayerResult::UserNameTaken;
-    }
-    {
-        const Statement insert = database->Statement(
-            "INSERT INTO players (id, user_name, email, created, last_use, verified, referred_by) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        BindGuid(insert, 1, player.Id);
-        insert->Bind(2, std::string_view(player.UserName)).Bind(3, std::string_view(player.Email));
-        BindTime(insert, 4, player.CreateDate);
-        BindTime(insert, 5, player.LastUse);
-        insert->Bind(6, std::int64_t{player.Verified});
-        if (player.ReferredBy) {
-            BindGuid(insert, 7, *player.ReferredBy);
-        } else {
-            insert->BindNull(7);
+    return writer.Write([&](SqliteConnection& database) {
+        if (IsTaken(database, "SELECT 1 FROM players WHERE email = ?1", player.Email)) {
+            return AddPlayerResult::EmailTaken;
         }
-        insert->Execute();
-    }
-    Storage::AddNameKey(*database, nameKey, player.Id);
-    {
-        const Statement insert = database->Statement(
-            "INSERT INTO verification_codes (player_id, digest, issued, expires, wrong_tries) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)");
-        BindGuid(insert, 1, code.PlayerId);
-        insert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
-        BindTime(insert, 3, code.IssuedAt);
-        BindTime(insert, 4, code.ExpiresAt);
-        insert->Bind(5, std::int64_t{code.WrongTries});
-        insert->Execute();
-    }
-    QueueMail(*database, mail);
-    transaction.Commit();
-    return AddPlayerResult::Added;
+        if (IsTaken(database, "SELECT 1 FROM players WHERE user_name = ?1", player.UserName) ||
+            IsNameKeyTaken(database, nameKey)) {
+            return AddPlayerResult::UserNameTaken;
+        }
+        {
+            const Statement insert = database.Statement(
+                "INSERT INTO players (id, user_name, email, created, last_use, verified, "
+                "referred_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            BindGuid(insert, 1, player.Id);
+            insert->Bind(2, std::string_view(player.UserName))
+                .Bind(3, std::string_view(player.Email));
+            BindTime(insert, 4, player.CreateDate);
+            BindTime(insert, 5, player.LastUse);
+            insert->Bind(6, std::int64_t{player.Verified});
+            BindGuid(insert, 7, player.ReferredBy);
+            insert->Execute();
+        }
+        Storage::AddNameKey(database, nameKey, player.Id);
+        PutCodeRow(database, code);
+        QueueMail(database, mail);
+        return AddPlayerResult::Added;
+    });
 }
 
 std::vector<std::pair<Guid, std::string>> SqliteStore::UserNamesWithoutKey() {
-    return Storage::UserNamesWithoutKey(*pool.Acquire());
+    return Reading(Storage::UserNamesWithoutKey);
 }
 
 bool SqliteStore::AddNameKey(const Guid& playerId, std::string_view nameKey) {
-    return AddNameKeyIfFree(*pool.Acquire(), nameKey, playerId);
+    return writer.Write(
+        [&](SqliteConnection& database) { return AddNameKeyIfFree(database, nameKey, playerId); });
 }
 
 std::optional<StoredCode> SqliteStore::FindCode(const Guid& playerId) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(
-        "SELECT digest, issued, expires, wrong_tries FROM verification_codes "
-        "WHERE player_id = ?1");
-    BindGuid(query, 1, playerId);
-    if (!query->Step()) return std::nullopt;
-    StoredCode code;
-    code.PlayerId = playerId;
-    const Bytes digest = query->Blob(0);
-    if (digest.size() != code.CodeDigest.size()) throw StorageError("A stored digest is damaged");
-    std::copy(digest.begin(), digest.end(), code.CodeDigest.begin());
-    code.IssuedAt = ReadTime(query, 1);
-    code.ExpiresAt = ReadTime(query, 2);
-    code.WrongTries = static_cast<std::int32_t>(query->Int(3));
-    return code;
+    return Reading([&](SqliteConnection& database) -> std::optional<StoredCode> {
+        const Statement query = database.Statement(
+            "SELECT digest, issued, expires, wrong_tries FROM verification_codes "
+            "WHERE player_id = ?1");
+        BindGuid(query, 1, playerId);
+        if (!query->Step()) return std::nullopt;
+        StoredCode code;
+        code.PlayerId = playerId;
+        const Bytes digest = query->Blob(0);
+        if (digest.size() != code.CodeDigest.size()) {
+            throw StorageError("A stored digest is damaged");
+        }
+        std::copy(digest.begin(), digest.end(), code.CodeDigest.begin());
+        code.IssuedAt = ReadTime(query, 1);
+        code.ExpiresAt = ReadTime(query, 2);
+        code.WrongTries = static_cast<std::int32_t>(query->Int(3));
+        return code;
+    });
 }
 
 void SqliteStore::PutCode(const StoredCode& code, const QueuedMail& mail) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    {
-        const Statement upsert = database->Statement(
-            "INSERT OR REPLACE INTO verification_codes (player_id, digest, issued, expires, "
-            "wrong_tries) VALUES (?1, ?2, ?3, ?4, ?5)");
-        BindGuid(upsert, 1, code.PlayerId);
-        upsert->Bind(2, std::span<const std::uint8_t>(code.CodeDigest));
-        BindTime(upsert, 3, code.IssuedAt);
-        BindTime(upsert, 4, code.ExpiresAt);
-        upsert->Bind(5, std::int64_t{code.WrongTries});
-        upsert->Execute();
-    }
-    QueueMail(*database, mail);
-    transaction.Commit();
+    writer.Write([&](SqliteConnection& database) {
+        PutCodeRow(database, code);
+        QueueMail(database, mail);
+    });
 }
 
 std::vector<QueuedMail> SqliteStore::TakeDueMail(DateTime now, DateTime heldUntil, int limit) {
-    return Storage::TakeDueMail(*pool.Acquire(), now, heldUntil, limit);
+    return writer.Write([&](SqliteConnection& database) {
+        return Storage::TakeDueMail(database, now, heldUntil, limit);
+    });
 }
 
 void SqliteStore::MarkMailSent(std::int64_t id, DateTime now) {
-    Storage::MarkMailSent(*pool.Acquire(), id, now);
+    writer.Write([&](SqliteConnection& database) { Storage::MarkMailSent(database, id, now); });
 }
 
 void SqliteStore::PostponeMail(std::int64_t id, DateTime nextTry) {
-    Storage::PostponeMail(*pool.Acquire(), id, nextTry);
+    writer.Write([&](SqliteConnection& database) { Storage::PostponeMail(database, id, nextTry); });
 }
 
 void SqliteStore::DropMail(std::int64_t id) {
-    Storage::DropMail(*pool.Acquire(), id);
+    writer.Write([&](SqliteConnection& database) { Storage::DropMail(database, id); });
 }
 
 bool SqliteStore::ReserveMailing(std::string_view address, DateTime now,
                                  const MailingLimits& limits) {
-    return Storage::ReserveMailing(*pool.Acquire(), address, now, limits);
+    return writer.Write([&](SqliteConnection& database) {
+        return Storage::ReserveMailing(database, address, now, limits);
+    });
 }
 
 LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
                                                const StoredCode::Digest& offered, DateTime now,
                                                const CodeTryLimits& limits) {
-    return Storage::TryCode(*pool.Acquire(), playerId, offered, now, limits);
+    return writer.Write([&](SqliteConnection& database) {
+        return Storage::TryCode(database, playerId, offered, now, limits);
+    });
 }
-
-namespace {
-
-constexpr const char* RunColumns =
-    "SELECT id, player_id, connection_id, board, status, start_time, end_time, score, "
-    "check_data, region, recording FROM runs ";
-constexpr const char* RunColumnsWithoutRecording =
-    "SELECT id, player_id, connection_id, board, status, start_time, end_time, score, "
-    "check_data, region FROM runs ";
-
-std::optional<StoredRun> FindRunById(SqliteConnection& database, const Guid& id,
-                                     bool withRecording) {
-    const Statement query = database.Statement(
-        std::string(withRecording ? RunColumns : RunColumnsWithoutRecording) + "WHERE id = ?1");
-    BindGuid(query, 1, id);
-    if (!query->Step()) return std::nullopt;
-    return ReadRun(query, withRecording);
-}
-
-}  // namespace
 
 void SqliteStore::AddRun(const StoredRun& run) {
-    const auto database = pool.Acquire();
-    const Statement insert = database->Statement(
-        "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, end_time, "
-        "score, check_data, region, recording) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    BindGuid(insert, 1, run.Id);
-    BindGuid(insert, 2, run.PlayerId);
-    insert->Bind(3, std::int64_t{run.ConnectionId})
-        .Bind(4, std::string_view(run.Board))
-        .Bind(5, static_cast<std::int64_t>(run.RunStatus));
-    BindTime(insert, 6, run.StartTime);
-    if (run.EndTime) {
-        BindTime(insert, 7, *run.EndTime);
-    } else {
-        insert->BindNull(7);
-    }
-    insert->Bind(8, static_cast<double>(run.Score));
-    BindGuid(insert, 9, run.CheckData);
-    insert->Bind(10, std::int64_t{run.Region});
-    if (run.Recording.empty()) {
-        insert->BindNull(11);
-    } else {
-        insert->Bind(11, std::span<const std::uint8_t>(run.Recording));
-    }
-    insert->Execute();
+    writer.Write([&](SqliteConnection& database) {
+        const Statement insert = database.Statement(
+            "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
+            "end_time, score, check_data, region, recording) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        BindGuid(insert, 1, run.Id);
+        BindGuid(insert, 2, run.PlayerId);
+        insert->Bind(3, std::int64_t{run.ConnectionId}).Bind(4, std::string_view(run.Board));
+        BindStatus(insert, 5, run.RunStatus);
+        BindTime(insert, 6, run.StartTime);
+        BindTime(insert, 7, run.EndTime);
+        insert->Bind(8, static_cast<double>(run.Score));
+        BindGuid(insert, 9, run.CheckData);
+        insert->Bind(10, std::int64_t{run.Region});
+        if (run.Recording.empty()) {
+            insert->BindNull(11);
+        } else {
+            insert->Bind(11, std::span<const std::uint8_t>(run.Recording));
+        }
+        insert->Execute();
+    });
 }
 
 std::optional<StoredRun> SqliteStore::FindRun(const Guid& id, bool withRecording) {
-    const auto database = pool.Acquire();
-    return FindRunById(*database, id, withRecording);
+    return Reading(
+        [&](SqliteConnection& database) { return FindRunById(database, id, withRecording); });
 }
 
 void SqliteStore::GrantSavePermission(const StoredPermission& permission) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    {
-        const Statement remove =
-            database->Statement("DELETE FROM save_permissions WHERE run_id = ?1 AND used = 0");
-        BindGuid(remove, 1, permission.RunId);
-        remove->Execute();
-    }
-    {
-        const Statement insert = database->Statement(
+    writer.Write([&](SqliteConnection& database) {
+        {
+            const Statement remove =
+                database.Statement("DELETE FROM save_permissions WHERE run_id = ?1 AND used = 0");
+            BindGuid(remove, 1, permission.RunId);
+            remove->Execute();
+        }
+        const Statement insert = database.Statement(
             "INSERT INTO save_permissions (permission, run_id, score, used) "
             "VALUES (?1, ?2, ?3, ?4)");
         BindGuid(insert, 1, permission.Permission);
@@ -373,92 +383,95 @@ void SqliteStore::GrantSavePermission(const StoredPermission& permission) {
         insert->Bind(3, static_cast<double>(permission.Score))
             .Bind(4, std::int64_t{permission.Used});
         insert->Execute();
-    }
-    transaction.Commit();
+    });
 }
 
 std::optional<StoredPermission> SqliteStore::FindSavePermission(const Guid& permission) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(
-        "SELECT run_id, score, used FROM save_permissions WHERE permission = ?1");
-    BindGuid(query, 1, permission);
-    if (!query->Step()) return std::nullopt;
-    return StoredPermission{permission, ReadGuid(query, 0), static_cast<float>(query->Real(1)),
-                            query->Int(2) != 0};
+    return Reading([&](SqliteConnection& database) -> std::optional<StoredPermission> {
+        const Statement query = database.Statement(
+            "SELECT run_id, score, used FROM save_permissions WHERE permission = ?1");
+        BindGuid(query, 1, permission);
+        if (!query->Step()) return std::nullopt;
+        return StoredPermission{permission, ReadGuid(query, 0), static_cast<float>(query->Real(1)),
+                                query->Int(2) != 0};
+    });
 }
 
 LeaderboardStore::SaveResult SqliteStore::SaveRun(const Guid& permission, const Guid& runId,
                                                   DateTime endTime,
                                                   std::span<const std::uint8_t> recording) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    {
-        const Statement use = database->Statement(
-            "UPDATE save_permissions SET used = 1 "
-            "WHERE permission = ?1 AND run_id = ?2 AND used = 0");
-        BindGuid(use, 1, permission);
-        BindGuid(use, 2, runId);
-        if (use->Execute() != 1) {
-            const Statement same = database->Statement(
-                "SELECT 1 FROM save_permissions JOIN runs ON runs.id = save_permissions.run_id "
-                "WHERE permission = ?1 AND run_id = ?2 AND used = 1 AND status <> ?3 "
-                "AND recording = ?4");
-            BindGuid(same, 1, permission);
-            BindGuid(same, 2, runId);
-            BindStatus(same, 3, Status::New);
-            same->Bind(4, recording);
-            return same->Step() ? SaveResult::SavedBefore : SaveResult::Refused;
+    return writer.Write([&](SqliteConnection& database) {
+        // The run is saved only by an unused permission of its own, and the permission used
+        // only with it: both or neither.
+        {
+            const Statement save = database.Statement(
+                "UPDATE runs SET status = ?3, end_time = ?4, recording = ?5, score = "
+                "(SELECT score FROM save_permissions WHERE permission = ?2) "
+                "WHERE id = ?1 AND status = ?6 AND EXISTS (SELECT 1 FROM save_permissions "
+                "WHERE permission = ?2 AND run_id = ?1 AND used = 0)");
+            BindGuid(save, 1, runId);
+            BindGuid(save, 2, permission);
+            BindStatus(save, 3, Status::Saved);
+            BindTime(save, 4, endTime);
+            save->Bind(5, recording);
+            BindStatus(save, 6, Status::New);
+            if (save->Execute() == 1) {
+                const Statement use = database.Statement(
+                    "UPDATE save_permissions SET used = 1 WHERE permission = ?1");
+                BindGuid(use, 1, permission);
+                use->Execute();
+                return SaveResult::Saved;
+            }
         }
-    }
-    {
-        const Statement save = database->Statement(
-            "UPDATE runs SET status = ?3, end_time = ?4, recording = ?5, "
-            "score = (SELECT score FROM save_permissions WHERE permission = ?2) "
-            "WHERE id = ?1 AND status = ?6");
-        BindGuid(save, 1, runId);
-        BindGuid(save, 2, permission);
-        save->Bind(3, static_cast<std::int64_t>(Status::Saved));
-        BindTime(save, 4, endTime);
-        save->Bind(5, recording).Bind(6, static_cast<std::int64_t>(Status::New));
-        if (save->Execute() != 1) return SaveResult::Refused;
-    }
-    transaction.Commit();
-    return SaveResult::Saved;
+        const Statement same = database.Statement(
+            "SELECT 1 FROM save_permissions JOIN runs ON runs.id = save_permissions.run_id "
+            "WHERE permission = ?1 AND run_id = ?2 AND used = 1 AND status <> ?3 "
+            "AND recording = ?4");
+        BindGuid(same, 1, permission);
+        BindGuid(same, 2, runId);
+        BindStatus(same, 3, Status::New);
+        same->Bind(4, recording);
+        return same->Step() ? SaveResult::SavedBefore : SaveResult::Refused;
+    });
 }
 
 std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, ListKey list, int limit) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(
-        "SELECT best.run_id, players.user_name, best.score, best.start_time FROM best_runs AS best "
-        "JOIN players ON players.id = best.player_id WHERE best.board = ?1 AND best.list = ?2 "
-        "ORDER BY best.score, best.start_time, best.run_id LIMIT ?3");
-    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, std::int64_t{limit});
-    std::vector<TopRun> rows;
-    while (query->Step()) {
-        rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
-                        ReadTime(query, 3)});
-    }
-    return rows;
+    return Reading([&](SqliteConnection& database) {
+        const Statement query = database.Statement(
+            "SELECT best.run_id, players.user_name, best.score, best.start_time "
+            "FROM best_runs AS best JOIN players ON players.id = best.player_id "
+            "WHERE best.board = ?1 AND best.list = ?2 "
+            "ORDER BY best.score, best.start_time, best.run_id LIMIT ?3");
+        query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, std::int64_t{limit});
+        std::vector<TopRun> rows;
+        while (query->Step()) {
+            rows.push_back({ReadGuid(query, 0), query->Text(1), static_cast<float>(query->Real(2)),
+                            ReadTime(query, 3)});
+        }
+        return rows;
+    });
 }
 
 std::int64_t SqliteStore::ListVersion(std::string_view board, ListKey list) {
-    const auto database = pool.Acquire();
-    const Statement query =
-        database->Statement("SELECT version FROM list_versions WHERE board = ?1 AND list = ?2");
-    query->Bind(1, board).Bind(2, std::int64_t{list});
-    return query->Step() ? query->Int(0) : 0;
+    return Reading([&](SqliteConnection& database) -> std::int64_t {
+        const Statement query =
+            database.Statement("SELECT version FROM list_versions WHERE board = ?1 AND list = ?2");
+        query->Bind(1, board).Bind(2, std::int64_t{list});
+        return query->Step() ? query->Int(0) : 0;
+    });
 }
 
 std::int64_t SqliteStore::CountPlayersFaster(std::string_view board, ListKey list, float score,
                                              const Guid& exceptPlayer, std::int64_t atMost) {
-    const auto database = pool.Acquire();
-    const Statement query = database->Statement(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM best_runs WHERE board = ?1 AND list = ?2 "
-        "AND score < ?3 AND player_id <> ?4 LIMIT ?5)");
-    query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, static_cast<double>(score));
-    BindGuid(query, 4, exceptPlayer);
-    query->Bind(5, atMost);
-    return query->Step() ? query->Int(0) : 0;
+    return Reading([&](SqliteConnection& database) -> std::int64_t {
+        const Statement query = database.Statement(
+            "SELECT COUNT(*) FROM (SELECT 1 FROM best_runs WHERE board = ?1 AND list = ?2 "
+            "AND score < ?3 AND player_id <> ?4 LIMIT ?5)");
+        query->Bind(1, board).Bind(2, std::int64_t{list}).Bind(3, static_cast<double>(score));
+        BindGuid(query, 4, exceptPlayer);
+        query->Bind(5, atMost);
+        return query->Step() ? query->Int(0) : 0;
+    });
 }
 
 namespace {
@@ -494,51 +507,48 @@ std::vector<Guid> GiveUpUnanswered(SqliteConnection& database, const LeaseTerms&
 }  // namespace
 
 VerificationHandOut SqliteStore::LeaseOldestUnverified(const LeaseTerms& terms) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    VerificationHandOut handOut;
-    handOut.GivenUp = GiveUpUnanswered(*database, terms);
-    {
-        const Statement query = database->Statement(
-            std::string(RunColumns) + "WHERE " + AwaitingVerdict +
-            "AND (status = ?1 OR COALESCE(lease_end, 0) <= ?2) ORDER BY end_time, id LIMIT 1");
-        BindStatus(query, 1, Status::Saved);
-        BindTime(query, 2, terms.Now);
-        if (query->Step()) handOut.Run = ReadRun(query, true);
-    }
-    if (handOut.Run) {
-        // Scores are finite and positive: the service grants no upload for any other.
-        const Statement update = database->Statement(
-            "UPDATE runs SET status = ?2, hand_outs = hand_outs + 1, "
-            "lease_end = ?3 + CAST(score * ?4 AS INTEGER) WHERE id = ?1");
-        BindGuid(update, 1, handOut.Run->Id);
-        BindStatus(update, 2, Status::Verifying);
-        update->Bind(3, (terms.Now + terms.Base).Ticks())
-            .Bind(4, terms.PerClaimedSecond * static_cast<double>(TicksPerSecond));
-        update->Execute();
-        handOut.Run->RunStatus = Status::Verifying;
-    }
-    transaction.Commit();
-    return handOut;
+    return writer.Write([&](SqliteConnection& database) {
+        VerificationHandOut handOut;
+        handOut.GivenUp = GiveUpUnanswered(database, terms);
+        {
+            const Statement query = database.Statement(
+                RunQuery(true) + "WHERE " + AwaitingVerdict +
+                "AND (status = ?1 OR COALESCE(lease_end, 0) <= ?2) ORDER BY end_time, id LIMIT 1");
+            BindStatus(query, 1, Status::Saved);
+            BindTime(query, 2, terms.Now);
+            if (query->Step()) handOut.Run = ReadRun(query, true);
+        }
+        if (handOut.Run) {
+            // Scores are finite and positive: the service grants no upload for any other.
+            const Statement update = database.Statement(
+                "UPDATE runs SET status = ?2, hand_outs = hand_outs + 1, "
+                "lease_end = ?3 + CAST(score * ?4 AS INTEGER) WHERE id = ?1");
+            BindGuid(update, 1, handOut.Run->Id);
+            BindStatus(update, 2, Status::Verifying);
+            update->Bind(3, (terms.Now + terms.Base).Ticks())
+                .Bind(4, terms.PerClaimedSecond * static_cast<double>(TicksPerSecond));
+            update->Execute();
+            handOut.Run->RunStatus = Status::Verifying;
+        }
+        return handOut;
+    });
 }
 
 std::optional<StoredRun> SqliteStore::StoreVerdict(const Guid& runId, Status verdict,
                                                    DateTime now) {
-    const auto database = pool.Acquire();
-    SqliteTransaction transaction(*database);
-    {
-        const Statement update = database->Statement(
-            "UPDATE runs SET status = ?2, lease_end = NULL "
-            "WHERE id = ?1 AND status = ?3 AND lease_end > ?4");
-        BindGuid(update, 1, runId);
-        BindStatus(update, 2, verdict);
-        BindStatus(update, 3, Status::Verifying);
-        BindTime(update, 4, now);
-        if (update->Execute() != 1) return std::nullopt;
-    }
-    std::optional<StoredRun> run = FindRunById(*database, runId, false);
-    transaction.Commit();
-    return run;
+    return writer.Write([&](SqliteConnection& database) -> std::optional<StoredRun> {
+        {
+            const Statement update = database.Statement(
+                "UPDATE runs SET status = ?2, lease_end = NULL "
+                "WHERE id = ?1 AND status = ?3 AND lease_end > ?4");
+            BindGuid(update, 1, runId);
+            BindStatus(update, 2, verdict);
+            BindStatus(update, 3, Status::Verifying);
+            BindTime(update, 4, now);
+            if (update->Execute() != 1) return std::nullopt;
+        }
+        return FindRunById(database, runId, false);
+    });
 }
 
 }  // namespace Orbvale::Service::Storage

@@ -2,12 +2,14 @@
 
 #include "service/storage/LeaderboardStore.h"
 #include "service/storage/SqlitePool.h"
+#include "service/storage/SqliteWriter.h"
 
 #include <filesystem>
 
 namespace Orbvale::Service::Storage {
 
-// The embedded store: one SQLite file, created with its schema on first open.
+// The embedded store: one SQLite file, created with its schema on first open. Reads run on a
+// pool of reading connections; every write goes through the one writer.
 class SqliteStore : public LeaderboardStore {
 public:
     // Throws StorageError when the file cannot be opened or set up.
@@ -55,7 +57,15 @@ public:
     std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;
 
 private:
-    SqlitePool pool;
+    // Runs read on a reading connection of its own for the call.
+    template <class Read>
+    std::invoke_result_t<Read&, SqliteConnection&> Reading(Read&& read) {
+        const SqlitePool::Lease connection = readers.Acquire();
+        return read(*connection);
+    }
+
+    SqliteWriter writer;
+    SqlitePool readers;
 };
 
 }  // namespace Orbvale::Service::Storage

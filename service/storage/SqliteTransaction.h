@@ -4,8 +4,9 @@
 
 namespace Orbvale::Service::Storage {
 
-// BEGIN IMMEDIATE on construction (taking the write lock up front, so two writers never
-// deadlock on a lock upgrade), ROLLBACK on destruction unless Commit() ran.
+// BEGIN IMMEDIATE on construction (taking the write lock up front, so that a file held by
+// another process is found at the start, never halfway), ROLLBACK on destruction unless
+// Commit() ran.
 class SqliteTransaction {
 public:
     explicit SqliteTransaction(SqliteConnection& connection);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -84,6 +85,23 @@ TEST_F(SqliteStoreTest, AFileTheStoreCannotWriteIsNamedAtStart) {
 
     ASSERT_EQ(::chown(shared.c_str(), Nobody, Nobody), 0);
     EXPECT_EQ(OpenAsNobody(File()), std::nullopt);
+}
+
+TEST_F(SqliteStoreTest, AFileHeldByAnotherProcessFailsWritesQuicklyAndReadsGoOn) {
+    ASSERT_TRUE(store->AddConnection({1, {}, {}, "a", At(2024, 1, 1)}));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(store->AddConnection({2, {}, {}, "a", At(2024, 1, 1)}), StorageError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(store->FindConnection(1));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(store->FindConnection(2));
+    EXPECT_TRUE(store->AddConnection({2, {}, {}, "a", At(2024, 1, 1)}));
 }
 
 // A file as the service before shared top-list versions and the stored sending limit left it:

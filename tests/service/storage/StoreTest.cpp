@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -432,6 +434,33 @@ TEST_P(StoreTest, AListsVersionMovesWhenARunEntersIt) {
     EXPECT_EQ(version(202402), february);
     Reopen();
     EXPECT_NE(version(AllTimeList), first);
+}
+
+TEST_P(StoreTest, ManyPlayersSavingAtOnceAreAllStored) {
+    constexpr int Players = 16;
+    constexpr int RunsEach = 20;
+    std::vector<StoredPlayer> players;
+    for (char name = 'a'; name < 'a' + Players; ++name) players.push_back(AddPlayer({name}));
+    std::vector<std::vector<Guid>> saved(Players);
+    std::vector<std::thread> threads;
+    for (int at = 0; at < Players; ++at) {
+        threads.emplace_back([&, at] {
+            for (int run = 0; run < RunsEach; ++run) {
+                saved[at].push_back(AddRun(players[at], 10.0f + run, At(2024, 2, 1)));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    Reopen();
+    for (const auto& runs : saved) {
+        ASSERT_EQ(runs.size(), static_cast<std::size_t>(RunsEach));
+        for (const Guid& run : runs) {
+            const auto stored = store->FindRun(run, true);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->RunStatus, Status::Saved);
+            EXPECT_EQ(stored->Recording, (Bytes{1, 2, 3}));
+        }
+    }
 }
 
 TEST_P(StoreTest, DataFromANewerSchemaIsRefused) {
