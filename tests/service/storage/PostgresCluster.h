@@ -63,6 +63,18 @@ public:
         PQfinish(connection);
         if (!done) throw std::runtime_error("PostgreSQL: " + error);
     }
+    // The first value of the first row a query gives, as text; empty when it gives none.
+    std::string Query(const std::string& database, const std::string& sql) const {
+        PGconn* connection = PQconnectdb(Url(database).c_str());
+        PGresult* result = PQexec(connection, sql.c_str());
+        std::string value;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0) {
+            value = PQgetvalue(result, 0, 0);
+        }
+        PQclear(result);
+        PQfinish(connection);
+        return value;
+    }
     static std::string DatabaseOf(const std::string& url) {
         const auto start = url.find(":///") + 4;
         return url.substr(start, url.find('?') - start);
