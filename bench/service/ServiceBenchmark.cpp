@@ -1,14 +1,18 @@
 // Full encrypted round trips against the real orbvale-service process, alone and while 64 slow
 // clients and 16 senders of oversized bodies attack it, and the RSA-1024 private-operation rate
-// that bounds each of them (every request needs at least one).
+// that bounds each of them (every request needs at least one); and the same requests spread over
+// 1, 2 and 4 service processes on one PostgreSQL database, beside one process on SQLite.
 
+#include "engine/support/TemporaryFolder.h"
 #include "leaderboard/records/ClientRequestEnvelope.h"
 #include "leaderboard/records/GetPublicTopResult.h"
 #include "leaderboard/records/RequestGetTopScoresMessage.h"
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "leaderboard/records/ResponseStartNewConnectionMessage.h"
+#include "service/storage/PostgresStore.h"
 #include "service/storage/SqliteStore.h"
 #include "storage/BulkRuns.h"
+#include "storage/PostgresCluster.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
 #include "toolbox/serialization/Serialization.h"
@@ -72,16 +76,74 @@ void SeedBoard(const std::filesystem::path& file) {
     bulk.Commit();
 }
 
-// The service as its own process, so that its CPU time can be told apart from the clients'.
+// A million runs of the same shape in a PostgreSQL database, made by the server itself; the
+// database's URL.
+std::string SeedPostgresBoard() {
+    auto* cluster = Orbvale::Service::Testing::PostgresCluster::Shared();
+    if (!cluster) throw std::runtime_error(Orbvale::Service::Testing::PostgresCluster::Reason());
+    const std::string url = cluster->NewDatabase();
+    { Orbvale::Service::Storage::PostgresStore schema({url}); }
+    const std::string first = std::to_string(ps::DateTime(2024, 5, 1).Ticks());
+    const std::string database = Orbvale::Service::Testing::PostgresCluster::DatabaseOf(url);
+    cluster->Execute(database,
+                     "INSERT INTO players (id, user_name, email, created, last_use, verified) "
+                     "SELECT decode(md5('p' || n), 'hex'), 'player' || n, "
+                     "'player' || n || '@example.org', 0, 0, TRUE "
+                     "FROM generate_series(0, " +
+                         std::to_string(Players - 1) + ") AS n");
+    // Statuses 5 Valid and 4 Invalid, nine in ten listed; scores in hundredths over 180 s.
+    cluster->Execute(database,
+                     "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
+                     "score, check_data, region) "
+                     "SELECT decode(md5('r' || n), 'hex'), "
+                     "decode(md5('p' || (hashint4(n) & 2147483647) % " +
+                         std::to_string(Players) +
+                         "), 'hex'), 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " +
+                         first +
+                         " + ((hashint4(n + 7) & 2147483647) % 2592000)::BIGINT * 10000000, "
+                         "20 + ((hashint4(n + 13) & 2147483647) % 18000) * 0.01, "
+                         "decode(md5('c' || n), 'hex'), 0 "
+                         "FROM generate_series(0, " +
+                         std::to_string(Runs - 1) + ") AS n");
+    cluster->Execute(database,
+                     "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) "
+                     "SELECT DISTINCT ON (board, list, player_id) board, list, player_id, id, "
+                     "score, start_time FROM (SELECT board, 0 AS list, player_id, id, score, "
+                     "start_time FROM runs WHERE status = 5 UNION ALL SELECT board, 202405, "
+                     "player_id, id, score, start_time FROM runs WHERE status = 5) AS listed "
+                     "ORDER BY board, list, player_id, score, start_time, id; ANALYZE");
+    return url;
+}
+
+// The storage secret every service process of the benchmark shares, as the processes of one
+// deployment do.
+std::string SharedStorageKey() {
+    static const Engine::Testing::TemporaryFolder folder;
+    const std::filesystem::path key = folder / "storage.key";
+    if (!std::filesystem::exists(key)) std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+    return key.string();
+}
+
+// The service as its own process, so that its CPU time can be told apart from the clients'. On
+// the SQLite file of its folder (seeded first), or on a database that others share.
 class ServiceProcess {
 public:
-    ServiceProcess() {
+    struct Settings {
+        std::string Database;
+        std::string Threads = "8";
+    };
+
+    ServiceProcess() : ServiceProcess(Settings{}) {}
+    explicit ServiceProcess(const Settings& settings) {
+        static std::atomic<int> started{0};
         folder = std::filesystem::temp_directory_path() /
-                 ("orbvale-service-bench-" + std::to_string(::getpid()));
+                 ("orbvale-service-bench-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(++started));
         std::filesystem::create_directories(folder / "data");
         std::ofstream(folder / "levels") << "1|Level 1|Level1|Track|0|1";
-        SeedBoard(folder / "data" / "service.sqlite3");
+        if (settings.Database.empty()) SeedBoard(folder / "data" / "service.sqlite3");
         const std::string log = (folder / "service.log").string();
+        const std::string key = SharedStorageKey();
         process = ::fork();
         if (process == 0) {
             std::freopen(log.c_str(), "w", stdout);
@@ -89,12 +151,37 @@ public:
             const std::string levels = (folder / "levels").string();
             // The benchmark's clients all come from one address, far beyond what one player
             // does: their budgets are lifted.
-            ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
-                    "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "8",
-                    "--handshakes-per-minute", "100000", "--rsa-blocks-per-address", "1000000000",
-                    "--rsa-blocks-per-connection", "1000000000", "--max-connections-per-address",
-                    "1000", "--new-connections-per-minute", "100000", "--verifiers", "0",
-                    static_cast<char*>(nullptr));
+            std::vector<std::string> arguments{"orbvale-service",
+                                               "--listen",
+                                               "127.0.0.1:0",
+                                               "--data-dir",
+                                               data,
+                                               "--levels",
+                                               levels,
+                                               "--threads",
+                                               settings.Threads,
+                                               "--handshakes-per-minute",
+                                               "100000",
+                                               "--rsa-blocks-per-address",
+                                               "1000000000",
+                                               "--rsa-blocks-per-connection",
+                                               "1000000000",
+                                               "--max-connections-per-address",
+                                               "1000",
+                                               "--new-connections-per-minute",
+                                               "100000",
+                                               "--verifiers",
+                                               "0",
+                                               "--storage-key",
+                                               key};
+            if (!settings.Database.empty()) {
+                arguments.push_back("--database");
+                arguments.push_back(settings.Database);
+            }
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(ORBVALE_SERVICE_BINARY, argv.data());
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
@@ -146,12 +233,18 @@ ServiceProcess& Service() {
     return service;
 }
 
-// One game client: its own key pair and connection, one kept-alive HTTP connection.
+// One game client: its own key pair and connection, one kept-alive HTTP connection to each
+// service process, each request to the next of them in turn, as behind a load balancer.
 class Client {
 public:
-    explicit Client(int port) : http("127.0.0.1", port) {
-        http.set_tcp_nodelay(true);
-        http.set_keep_alive(true);
+    explicit Client(int port) : Client(std::vector<int>{port}) {}
+    explicit Client(const std::vector<int>& ports) {
+        for (const int port : ports) {
+            auto& http =
+                services.emplace_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+            http->set_tcp_nodelay(true);
+            http->set_keep_alive(true);
+        }
         const auto reply = Post(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
             Tallyo::Request::RequestType::StartNewConnectionSession, 0, std::nullopt,
             channel.GetPublicKey())));
@@ -173,10 +266,7 @@ public:
     std::size_t TopScores(CryptoWork* work = nullptr) {
         const Bytes payload =
             ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1"));
-        const Bytes request = ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
-            Tallyo::Request::RequestType::GetTopScores, connection, player,
-            channel.EncryptBytes(payload)));
-        const Bytes reply = channel.DecryptBytes(Post(request));
+        const Bytes reply = channel.DecryptBytes(Post(TopScoresRequest(payload)));
         if (work) *work = {payload.size(), reply.size()};
         const auto envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(reply);
         if (!envelope.Success) throw std::runtime_error("GetTopScores was refused");
@@ -184,15 +274,35 @@ public:
             .TallyoPublicResults.size();
     }
 
+    // The service's whole work for a list request, the same request sent again and its sealed
+    // reply taken unread, so that the client spends next to nothing: the service's throughput,
+    // not the client's, is measured.
+    void TopScoresUnread() {
+        if (repeated.empty()) {
+            repeated = TopScoresRequest(
+                ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")));
+        }
+        Post(repeated);
+    }
+
 private:
+    Bytes TopScoresRequest(const Bytes& payload) {
+        return ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+            Tallyo::Request::RequestType::GetTopScores, connection, player,
+            channel.EncryptBytes(payload)));
+    }
+
     Bytes Post(const Bytes& body) {
+        httplib::Client& http = *services[next++ % services.size()];
         const auto reply =
             http.Put("/Tallyo", std::string(body.begin(), body.end()), "application/octet-stream");
         if (!reply || reply->status != 200) throw std::runtime_error("no reply");
         return {reply->body.begin(), reply->body.end()};
     }
 
-    httplib::Client http;
+    std::vector<std::unique_ptr<httplib::Client>> services;
+    std::size_t next = 0;
+    Bytes repeated;
     RsaCommunication channel;
     std::int32_t connection = 0;
     ps::Guid player = ps::Guid::NewGuid();
@@ -389,6 +499,67 @@ BENCHMARK(BM_TopScoresRoundTrip)
     ->ArgName("attacked")
     ->Arg(1)
     ->Threads(Clients)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The processes of the running scale-out configuration and their ports.
+std::vector<std::unique_ptr<ServiceProcess>>& ScaleOutProcesses() {
+    static std::vector<std::unique_ptr<ServiceProcess>> processes;
+    return processes;
+}
+
+constexpr int OnSqlite = 0;
+constexpr int OnPostgres = 1;
+// Threads each process serves with: a process stands for a machine of its own, so that adding
+// processes adds what adding machines would.
+constexpr const char* ThreadsPerProcess = "2";
+
+void StartScaleOut(const benchmark::State& state) {
+    static const std::string postgres = SeedPostgresBoard();
+    auto& processes = ScaleOutProcesses();
+    processes.clear();
+    for (int at = 0; at < state.range(1); ++at) {
+        processes.push_back(std::make_unique<ServiceProcess>(ServiceProcess::Settings{
+            state.range(0) == OnPostgres ? postgres : "", ThreadsPerProcess}));
+    }
+}
+
+void StopScaleOut(const benchmark::State&) {
+    ScaleOutProcesses().clear();
+}
+
+// List requests from many clients, each request to the next process, over the board of a
+// million runs: requests a second and the 99th percentile of their latency.
+void BM_ProcessesOnOneStore(benchmark::State& state) {
+    std::vector<int> ports;
+    for (const auto& process : ScaleOutProcesses()) ports.push_back(process->Port());
+    Client client(ports);
+    if (client.TopScores() != 100) state.SkipWithError("the list does not hold 100 rows");
+    std::vector<double> latencies;
+    latencies.reserve(100000);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        client.TopScoresUnread();
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.SetItemsProcessed(state.iterations());
+    state.counters["p99_ms"] =
+        benchmark::Counter(latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100],
+                           benchmark::Counter::kAvgThreads);
+}
+BENCHMARK(BM_ProcessesOnOneStore)
+    ->ArgNames({"postgresql", "processes"})
+    ->Args({OnSqlite, 1})
+    ->Args({OnPostgres, 1})
+    ->Args({OnPostgres, 2})
+    ->Args({OnPostgres, 4})
+    ->Setup(StartScaleOut)
+    ->Teardown(StopScaleOut)
+    ->Threads(32)
     ->UseRealTime()
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond);
