@@ -1,29 +1,29 @@
-// Full encrypted round trips against the real orbvale-service process, alone and while 64 slow
-// clients and 16 senders of oversized bodies attack it, and the RSA-1024 private-operation rate
-// that bounds each of them (every request needs at least one); and the same requests spread over
-// 1, 2 and 4 service processes on one PostgreSQL database, beside one process on SQLite.
+// Full encrypted round trips against the real orbvale-service process over a board of a million
+// runs: players who start a run, save it and look at the top list, at 8, 32 and 128 clients at
+// once; the top list alone while 64 slow clients and 16 senders of oversized bodies attack the
+// service; and the RSA-1024 private-operation rate that bounds them all (every request needs at
+// least one). Beside each run, the protocol's own cryptography for the same requests, done alone.
+// And the same plays spread over 1, 2 and 4 service processes on one PostgreSQL database, each
+// request to the next process, beside one process on SQLite.
 
+#include "app/LoopbackSocket.h"
+#include "app/RawClient.h"
+#include "app/Recordings.h"
 #include "engine/support/TemporaryFolder.h"
-#include "leaderboard/records/ClientRequestEnvelope.h"
+#include "leaderboard/records/CanSaveSessionResult.h"
+#include "leaderboard/records/GameSession.h"
 #include "leaderboard/records/GetPublicTopResult.h"
 #include "leaderboard/records/RequestGetTopScoresMessage.h"
-#include "leaderboard/records/ResponseEnvelope.h"
-#include "leaderboard/records/ResponseStartNewConnectionMessage.h"
+#include "leaderboard/records/ResponseStartNewGameSessionMessage.h"
+#include "leaderboard/records/SaveGameSession.h"
 #include "service/storage/PostgresStore.h"
 #include "service/storage/SqliteStore.h"
 #include "storage/BulkRuns.h"
 #include "storage/PostgresCluster.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
-#include "toolbox/serialization/Serialization.h"
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,77 +34,98 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
 
-namespace Tallyo = Com::Quarnel::Tallyo;
-namespace ps = Com::Quarnel::PackrelToolbox::Serialization;
 using Com::Quarnel::PackrelToolbox::RSA::RsaCommunication;
 using Com::Quarnel::PackrelToolbox::RSA::RsaEncryption;
 using Orbvale::Service::Testing::BulkRuns;
-using Bytes = std::vector<std::uint8_t>;
+using ServiceTests::Bytes;
+using ServiceTests::Guid;
+using ServiceTests::LoopbackSocket;
+using ServiceTests::RawClient;
+namespace Tallyo = ServiceTests::Tallyo;
+namespace ps = ServiceTests::ps;
+using RequestType = Tallyo::Request::RequestType;
 
 constexpr int Players = 100'000;
 constexpr int Runs = 1'000'000;
-constexpr int Clients = 16;
+constexpr int AttackedClients = 16;
+constexpr std::string_view Board = "Level1";
 
-// A million runs of 100,000 players on one board, nine in ten listed, written in bulk.
-void SeedBoard(const std::filesystem::path& file) {
+// The ids of the seeded players, the first draws of the seeding's generator.
+std::vector<Guid> DrawPlayers(std::mt19937_64& random) {
+    std::vector<Guid> players;
+    for (int at = 0; at < Players; ++at) players.push_back(BulkRuns::Id(random));
+    return players;
+}
+
+// A million runs of 100,000 players on one board, nine in ten listed, written in bulk; the
+// players, every one verified.
+std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
     std::mt19937_64 random(42);
-    std::vector<ps::Guid> players;
+    const std::vector<Guid> players = DrawPlayers(random);
     BulkRuns bulk(file);
     for (int at = 0; at < Players; ++at) {
-        players.push_back(BulkRuns::Id(random));
-        bulk.AddPlayer(players.back(), "player" + std::to_string(at));
+        bulk.AddPlayer(players[static_cast<std::size_t>(at)], "player" + std::to_string(at));
     }
     const ps::DateTime first(2024, 5, 1);
     for (int at = 0; at < Runs; ++at) {
-        bulk.AddRun({BulkRuns::Id(random), players[random() % Players], "Level1",
+        bulk.AddRun({BulkRuns::Id(random), players[random() % Players], std::string(Board),
                      random() % 10 == 0 ? Tallyo::DTO::Status::Invalid : Tallyo::DTO::Status::Valid,
                      first + std::chrono::seconds(random() % (30 * 24 * 3600)),
                      20.0f + static_cast<float>(random() % 18000) * 0.01f});
     }
     bulk.Commit();
+    return players;
 }
 
-// A million runs of the same shape in a PostgreSQL database, made by the server itself; the
-// database's URL.
-std::string SeedPostgresBoard() {
-    auto* cluster = Orbvale::Service::Testing::PostgresCluster::Shared();
-    if (!cluster) throw std::runtime_error(Orbvale::Service::Testing::PostgresCluster::Reason());
+// The same board in a PostgreSQL database of the benchmark's own cluster, the runs made by the
+// server itself; the database's URL.
+std::string SeedPostgresBoard(const std::vector<Guid>& players) {
+    using Orbvale::Service::Testing::PostgresCluster;
+    auto* cluster = PostgresCluster::Durable();
+    if (!cluster) throw std::runtime_error(PostgresCluster::Reason());
     const std::string url = cluster->NewDatabase();
     { Orbvale::Service::Storage::PostgresStore schema({url}); }
-    const std::string first = std::to_string(ps::DateTime(2024, 5, 1).Ticks());
-    const std::string database = Orbvale::Service::Testing::PostgresCluster::DatabaseOf(url);
+    const std::string database = PostgresCluster::DatabaseOf(url);
+    std::string values;
+    for (std::size_t at = 0; at < players.size(); ++at) {
+        values += (at ? ",('\\x" : "('\\x") + Orbvale::Service::Testing::Hex(players[at]) +
+                  "'::bytea,'player" + std::to_string(at) + "')";
+    }
     cluster->Execute(database,
                      "INSERT INTO players (id, user_name, email, created, last_use, verified) "
-                     "SELECT decode(md5('p' || n), 'hex'), 'player' || n, "
-                     "'player' || n || '@example.org', 0, 0, TRUE "
-                     "FROM generate_series(0, " +
-                         std::to_string(Players - 1) + ") AS n");
-    // Statuses 5 Valid and 4 Invalid, nine in ten listed; scores in hundredths over 180 s.
-    cluster->Execute(database,
-                     "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, "
-                     "score, check_data, region) "
-                     "SELECT decode(md5('r' || n), 'hex'), "
-                     "decode(md5('p' || (hashint4(n) & 2147483647) % " +
-                         std::to_string(Players) +
-                         "), 'hex'), 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " +
-                         first +
-                         " + ((hashint4(n + 7) & 2147483647) % 2592000)::BIGINT * 10000000, "
-                         "20 + ((hashint4(n + 13) & 2147483647) % 18000) * 0.01, "
-                         "decode(md5('c' || n), 'hex'), 0 "
-                         "FROM generate_series(0, " +
-                         std::to_string(Runs - 1) + ") AS n");
+                     "SELECT id, name, name || '@example.org', 0, 0, TRUE FROM (VALUES " +
+                         values + ") AS seeded (id, name)");
+    // Nine in ten Valid (5), the others Invalid (4), over May 2024, in hundredths over 180 s.
+    const std::string first = std::to_string(ps::DateTime(2024, 5, 1).Ticks());
+    const auto draw = [](int salt, int range) {
+        return "((hashint4(n + " + std::to_string(salt) + ") & 2147483647) % " +
+               std::to_string(range) + ")";
+    };
+    cluster->Execute(
+        database,
+        "WITH seeded AS (SELECT array_agg(id ORDER BY id) AS ids FROM players) "
+        "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, score, "
+        "check_data, region) SELECT decode(md5('r' || n), 'hex'), seeded.ids[1 + " +
+            draw(0, Players) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " + first +
+            " + " + draw(7, 30 * 24 * 3600) + "::BIGINT * 10000000, 20 + " + draw(13, 18000) +
+            " * 0.01, decode(md5('c' || n), 'hex'), 0 "
+            "FROM generate_series(0, " +
+            std::to_string(Runs - 1) + ") AS n, seeded");
     cluster->Execute(database,
                      "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) "
                      "SELECT DISTINCT ON (board, list, player_id) board, list, player_id, id, "
@@ -125,12 +146,15 @@ std::string SharedStorageKey() {
 }
 
 // The service as its own process, so that its CPU time can be told apart from the clients'. On
-// the SQLite file of its folder (seeded first), or on a database that others share.
+// the SQLite file of its folder, seeded first, or on a database that others share.
 class ServiceProcess {
 public:
     struct Settings {
         std::string Database;
-        std::string Threads = "8";
+        // A front thread waits while its write is committed with the others gathered
+        // meanwhile, so the threads bound how many writes share a commit: 32 of them for up to
+        // 128 clients.
+        std::string Threads = "32";
     };
 
     ServiceProcess() : ServiceProcess(Settings{}) {}
@@ -141,23 +165,20 @@ public:
                   std::to_string(++started));
         std::filesystem::create_directories(folder / "data");
         std::ofstream(folder / "levels") << "1|Level 1|Level1|Track|0|1";
-        if (settings.Database.empty()) SeedBoard(folder / "data" / "service.sqlite3");
+        if (settings.Database.empty()) players = SeedBoard(folder / "data" / "service.sqlite3");
         const std::string log = (folder / "service.log").string();
-        const std::string key = SharedStorageKey();
         process = ::fork();
         if (process == 0) {
             std::freopen(log.c_str(), "w", stdout);
-            const std::string data = (folder / "data").string();
-            const std::string levels = (folder / "levels").string();
             // The benchmark's clients all come from one address, far beyond what one player
             // does: their budgets are lifted.
             std::vector<std::string> arguments{"orbvale-service",
                                                "--listen",
                                                "127.0.0.1:0",
                                                "--data-dir",
-                                               data,
+                                               (folder / "data").string(),
                                                "--levels",
-                                               levels,
+                                               (folder / "levels").string(),
                                                "--threads",
                                                settings.Threads,
                                                "--handshakes-per-minute",
@@ -173,7 +194,7 @@ public:
                                                "--verifiers",
                                                "0",
                                                "--storage-key",
-                                               key};
+                                               SharedStorageKey()};
             if (!settings.Database.empty()) {
                 arguments.push_back("--database");
                 arguments.push_back(settings.Database);
@@ -203,6 +224,9 @@ public:
     }
 
     int Port() const { return port; }
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
+    // The seeded players, verified.
+    const std::vector<Guid>& SeededPlayers() const { return players; }
 
     // User and system CPU seconds the service has used so far.
     double CpuSeconds() const {
@@ -222,10 +246,22 @@ public:
         return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
 
+    // Waits until the service has gone quiet (its pool of connection key pairs made up again
+    // after the handshakes), so that no earlier work is counted in a measurement.
+    void AwaitQuiet() const {
+        for (double before = CpuSeconds();;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double now = CpuSeconds();
+            if (now - before < 0.01) return;
+            before = now;
+        }
+    }
+
 private:
     std::filesystem::path folder;
     pid_t process = 0;
     int port = 0;
+    std::vector<Guid> players;
 };
 
 ServiceProcess& Service() {
@@ -233,101 +269,118 @@ ServiceProcess& Service() {
     return service;
 }
 
-// One game client: its own key pair and connection, one kept-alive HTTP connection to each
-// service process, each request to the next of them in turn, as behind a load balancer.
-class Client {
-public:
-    explicit Client(int port) : Client(std::vector<int>{port}) {}
-    explicit Client(const std::vector<int>& ports) {
-        for (const int port : ports) {
-            auto& http =
-                services.emplace_back(std::make_unique<httplib::Client>("127.0.0.1", port));
-            http->set_tcp_nodelay(true);
-            http->set_keep_alive(true);
-        }
-        const auto reply = Post(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
-            Tallyo::Request::RequestType::StartNewConnectionSession, 0, std::nullopt,
-            channel.GetPublicKey())));
-        const auto envelope =
-            ps::Deserialize<Tallyo::ResponseEnvelope>(channel.DecryptBytes(reply));
-        const auto opened =
-            ps::Deserialize<Tallyo::MessageData::ResponseStartNewConnectionMessage>(envelope.Data);
-        channel.SetRemotePublicKeyInfo(opened.PublicKey);
-        connection = opened.ConnectionId;
-    }
-
-    // The plain payload the service decrypts and the plain reply it encrypts, for one list.
-    struct CryptoWork {
-        std::size_t RequestBytes = 0;
-        std::size_t ReplyBytes = 0;
-    };
-
-    // One GetTopScores round trip, checked; the number of rows.
-    std::size_t TopScores(CryptoWork* work = nullptr) {
-        const Bytes payload =
-            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1"));
-        const Bytes reply = channel.DecryptBytes(Post(TopScoresRequest(payload)));
-        if (work) *work = {payload.size(), reply.size()};
-        const auto envelope = ps::Deserialize<Tallyo::ResponseEnvelope>(reply);
-        if (!envelope.Success) throw std::runtime_error("GetTopScores was refused");
-        return ps::Deserialize<Tallyo::DTO::GetPublicTopResult>(envelope.Data)
-            .TallyoPublicResults.size();
-    }
-
-    // The service's whole work for a list request, the same request sent again and its sealed
-    // reply taken unread, so that the client spends next to nothing: the service's throughput,
-    // not the client's, is measured.
-    void TopScoresUnread() {
-        if (repeated.empty()) {
-            repeated = TopScoresRequest(
-                ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, "Level1")));
-        }
-        Post(repeated);
-    }
-
-private:
-    Bytes TopScoresRequest(const Bytes& payload) {
-        return ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
-            Tallyo::Request::RequestType::GetTopScores, connection, player,
-            channel.EncryptBytes(payload)));
-    }
-
-    Bytes Post(const Bytes& body) {
-        httplib::Client& http = *services[next++ % services.size()];
-        const auto reply =
-            http.Put("/Tallyo", std::string(body.begin(), body.end()), "application/octet-stream");
-        if (!reply || reply->status != 200) throw std::runtime_error("no reply");
-        return {reply->body.begin(), reply->body.end()};
-    }
-
-    std::vector<std::unique_ptr<httplib::Client>> services;
-    std::size_t next = 0;
-    Bytes repeated;
-    RsaCommunication channel;
-    std::int32_t connection = 0;
-    ps::Guid player = ps::Guid::NewGuid();
+// The plain payload the service decrypts and the plain reply it encrypts, for one request.
+struct CryptoWork {
+    std::size_t RequestBytes = 0;
+    std::size_t ReplyBytes = 0;
 };
 
-// A TCP connection to the service from a loopback address of its own, so that attackers are
-// peers apart from the clients measured.
-int Connect(const std::string& from, int port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-    ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    sockaddr_in service{};
-    service.sin_family = AF_INET;
-    service.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
-    ::connect(descriptor, reinterpret_cast<sockaddr*>(&service), sizeof service);
-    return descriptor;
+// One game: a seeded player on a connection of its own, on one kept-alive HTTP connection.
+// Every request is checked and timed.
+class Game {
+public:
+    explicit Game(const Guid& player)
+        : Game(std::vector<std::string>{Service().Origin()}, player) {}
+    Game(const std::vector<std::string>& services, const Guid& player)
+        : client(services), player(player) {
+        if (!client.Handshake().Succeeded()) throw std::runtime_error("the handshake failed");
+    }
+
+    // Starts a run, asks to save it, uploads it and reads the top list, as a player does after
+    // each try of a level. Unless opened, the two replies the game has no use for are left
+    // sealed: what a client spends on them is not the service's throughput.
+    void Play(bool opened = true) {
+        Tallyo::DTO::GameSession run =
+            *Read<Tallyo::MessageData::ResponseStartNewGameSessionMessage>(
+                 RequestType::StartNewGameSession, Bytes(Board.begin(), Board.end()))
+                 .GameSession;
+        run.EndSession(RunSeconds);
+        const auto granted = Read<Tallyo::DTO::CanSaveSessionResult>(
+            RequestType::CanSendGameSession, ps::Serialize(run));
+        run.Data = Upload();
+        const Bytes save =
+            ps::Serialize(Tallyo::Request::SaveGameSession(run, granted.SavePermission));
+        if (opened) {
+            Send(RequestType::SaveGameSession, save);
+            TopScores();
+            return;
+        }
+        SendUnopened(RequestType::SaveGameSession, save);
+        SendUnopened(
+            RequestType::GetTopScores,
+            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, std::string(Board))));
+    }
+
+    void TopScores() {
+        const auto list = Read<Tallyo::DTO::GetPublicTopResult>(
+            RequestType::GetTopScores,
+            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, std::string(Board))));
+        if (list.TallyoPublicResults.size() != 100) {
+            throw std::runtime_error("the list does not hold 100 rows");
+        }
+    }
+
+    // Each request's round trip so far, in milliseconds: from sending it until its reply is in,
+    // without the client's own work on either side.
+    const std::vector<double>& Latencies() const { return latencies; }
+    void ClearLatencies() { latencies.clear(); }
+    // What the last requests sent and received, one entry per request.
+    const std::vector<CryptoWork>& LastWork() const { return work; }
+    void ClearWork() { work.clear(); }
+
+private:
+    // A run of half a second: short enough for the service's clock (a run takes no less time
+    // than it claims) from the start of the run to the request to save it.
+    static constexpr float RunSeconds = 0.5f;
+
+    static const Bytes& Upload() {
+        static const Bytes recording = ServiceTests::Compressed(ServiceTests::Recording(25));
+        return recording;
+    }
+
+    RawClient::Reply Send(RequestType type, const Bytes& payload) {
+        RawClient::Reply reply = client.Send(type, payload, player);
+        latencies.push_back(std::chrono::duration<double, std::milli>(reply.RoundTrip).count());
+        work.push_back({payload.size(), reply.PlainBytes});
+        if (!reply.Succeeded()) {
+            throw std::runtime_error("request " + std::to_string(static_cast<int>(type)) +
+                                     " was refused, error " +
+                                     std::to_string(static_cast<int>(reply.Error())));
+        }
+        return reply;
+    }
+    void SendUnopened(RequestType type, const Bytes& payload) {
+        const RawClient::Reply reply = client.SendUnopened(type, payload, player);
+        latencies.push_back(std::chrono::duration<double, std::milli>(reply.RoundTrip).count());
+        if (reply.Status != 200) {
+            throw std::runtime_error("request " + std::to_string(static_cast<int>(type)) +
+                                     " got HTTP status " + std::to_string(reply.Status));
+        }
+    }
+    template <class Record>
+    Record Read(RequestType type, const Bytes& payload) {
+        return ps::Deserialize<Record>(Send(type, payload).Envelope->Data);
+    }
+
+    RawClient client;
+    Guid player;
+    std::vector<double> latencies;
+    std::vector<CryptoWork> work;
+};
+
+// The games measured, kept across runs: one connection each, made before the clock runs.
+std::vector<std::unique_ptr<Game>>& Games() {
+    static std::vector<std::unique_ptr<Game>> games;
+    return games;
 }
 
-bool ClosedByService(int descriptor) {
-    pollfd ready{descriptor, POLLIN, 0};
-    char buffer[1024];
-    return ::poll(&ready, 1, 0) > 0 && ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+void ConnectGames(const benchmark::State& state) {
+    auto& games = Games();
+    while (games.size() < static_cast<std::size_t>(state.threads())) {
+        games.push_back(std::make_unique<Game>(Service().SeededPlayers()[games.size()]));
+    }
+    for (auto& game : games) game->ClearLatencies();
+    Service().AwaitQuiet();
 }
 
 // While it lives: slow clients that send a request a byte every 100 ms (opening a new
@@ -351,16 +404,18 @@ private:
         const std::string request =
             "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n" +
             std::string(100000, 'x');
-        std::vector<int> sockets;
-        std::vector<std::size_t> sent(static_cast<std::size_t>(count), 0);
         const auto addressOf = [](int i) { return "127.0.0." + std::to_string(10 + i / 16); };
-        for (int i = 0; i < count; ++i) sockets.push_back(Connect(addressOf(i), port));
+        std::vector<std::unique_ptr<LoopbackSocket>> sockets;
+        std::vector<std::size_t> sent(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i) {
+            sockets.push_back(std::make_unique<LoopbackSocket>(addressOf(i), port));
+        }
         while (!stopping) {
             for (std::size_t i = 0; i < sockets.size(); ++i) {
-                if (ClosedByService(sockets[i]) ||
-                    ::send(sockets[i], &request[sent[i] % request.size()], 1, MSG_NOSIGNAL) != 1) {
-                    ::close(sockets[i]);
-                    sockets[i] = Connect(addressOf(static_cast<int>(i)), port);
+                if (sockets[i]->Closed() || !sockets[i]->Send(std::string_view(request).substr(
+                                                sent[i] % request.size(), 1))) {
+                    sockets[i] =
+                        std::make_unique<LoopbackSocket>(addressOf(static_cast<int>(i)), port);
                     sent[i] = 0;
                     continue;
                 }
@@ -368,7 +423,6 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        for (const int each : sockets) ::close(each);
     }
 
     void Flood(int port) {
@@ -376,13 +430,11 @@ private:
             "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4194304\r\n\r\n";
         const std::string chunk(64 * 1024, 'x');
         while (!stopping) {
-            const int descriptor = Connect("127.0.0.9", port);
-            bool open = ::send(descriptor, header.data(), header.size(), MSG_NOSIGNAL) > 0;
+            LoopbackSocket sender("127.0.0.9", port);
+            bool open = sender.Send(header);
             for (int sent = 0; open && sent < 64 && !stopping; ++sent) {
-                open = ::send(descriptor, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0 &&
-                       !ClosedByService(descriptor);
+                open = sender.Send(chunk) && !sender.Closed();
             }
-            ::close(descriptor);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
@@ -391,29 +443,34 @@ private:
     std::vector<std::thread> threads;
 };
 
-// CPU seconds of the RSA work the service does for one request of this size, done alone: the
-// payload's blocks decrypted with the connection's private key, the reply's encrypted with the
-// client's public key.
-double CryptoSecondsPerRequest(const Client::CryptoWork& work) {
+// CPU seconds of the RSA work the service does for these requests, done alone: each payload's
+// blocks decrypted with the connection's private key, each reply's encrypted with the client's
+// public key.
+double CryptoSeconds(const std::vector<CryptoWork>& requests) {
     RsaCommunication service;
     RsaCommunication client;
     service.SetRemotePublicKeyInfo(client.GetPublicKey());
     client.SetRemotePublicKeyInfo(service.GetPublicKey());
-    const Bytes request = client.EncryptBytes(Bytes(work.RequestBytes, 0x5A));
-    const Bytes reply(work.ReplyBytes, 0x5A);
+    std::vector<std::pair<Bytes, Bytes>> sealedAndPlain;
+    for (const CryptoWork& each : requests) {
+        sealedAndPlain.emplace_back(client.EncryptBytes(Bytes(each.RequestBytes, 0x5A)),
+                                    Bytes(each.ReplyBytes, 0x5A));
+    }
     const auto cpuNow = [] {
         timespec now{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     };
     const double start = cpuNow();
-    int requests = 0;
+    int rounds = 0;
     while (cpuNow() - start < 1.0) {
-        benchmark::DoNotOptimize(service.DecryptBytes(request));
-        benchmark::DoNotOptimize(service.EncryptBytes(reply));
-        ++requests;
+        for (const auto& [sealed, plain] : sealedAndPlain) {
+            benchmark::DoNotOptimize(service.DecryptBytes(sealed));
+            benchmark::DoNotOptimize(service.EncryptBytes(plain));
+        }
+        ++rounds;
     }
-    return (cpuNow() - start) / requests;
+    return (cpuNow() - start) / rounds;
 }
 
 // Private operations per second of one core, as the service does them: one 128-byte block.
@@ -438,118 +495,182 @@ void BM_RsaPrivateOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 
-// The argument is 1 for the run under attack.
-void BM_TopScoresRoundTrip(benchmark::State& state) {
-    static double serverCpuAtStart = 0;
+// What one iteration of a game does, measured once and kept: a play, a play whose replies the
+// game has no use for are left sealed, or a list alone.
+enum class Iteration { Play, PlayUnopened, List };
+
+// The games measured and the service processes they play on.
+struct Deployment {
+    std::vector<std::unique_ptr<Game>>& Games;
+    // The CPU seconds the service's processes have used so far.
+    std::function<double()> CpuSeconds;
+};
+
+Deployment OneProcess() {
+    return {Games(), [] { return Service().CpuSeconds(); }};
+}
+
+// Runs the iterations on this thread's game and sets the counters: iterations and requests a
+// second, the 99th percentile of single requests across all threads, the service's CPU per
+// iteration and the share of it that is the protocol's own cryptography.
+void MeasureRoundTrips(benchmark::State& state, Iteration iteration,
+                       const Deployment& deployment = OneProcess()) {
     static double privateRate = 0;
-    static double cryptoPerRequest = 0;
-    static std::unique_ptr<Attack> attack;
+    static double cryptoPerIteration[3] = {0, 0, 0};
+    static double serverCpuAtStart = 0;
+    static std::chrono::steady_clock::time_point startedAt;
+    static std::vector<double> allLatencies;
+    static std::mutex latenciesMutex;
+    static std::atomic<int> threadsDone = 0;
+    Game& game = *deployment.Games[static_cast<std::size_t>(state.thread_index())];
+    const auto play = [&](bool opened) {
+        iteration == Iteration::List ? game.TopScores() : game.Play(opened);
+    };
+    double& cryptoPerPlay = cryptoPerIteration[static_cast<int>(iteration)];
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
-        if (cryptoPerRequest == 0) {
-            Client::CryptoWork work;
-            Client(Service().Port()).TopScores(&work);
-            cryptoPerRequest = CryptoSecondsPerRequest(work);
+        if (cryptoPerPlay == 0) {
+            // The replies opened, for their sizes: the service seals them all the same.
+            game.ClearWork();
+            play(true);
+            cryptoPerPlay = CryptoSeconds(game.LastWork());
+            game.ClearLatencies();
         }
-        if (state.range(0) == 1) {
-            attack = std::make_unique<Attack>(Service().Port(), 64, 16);
-            // Every slow client is connected and every sender pushing before the clock runs.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        serverCpuAtStart = Service().CpuSeconds();
+        allLatencies.clear();
+        threadsDone = 0;
+        // No thread starts its loop before every thread is at it, this one included.
+        serverCpuAtStart = deployment.CpuSeconds();
+        startedAt = std::chrono::steady_clock::now();
     }
-    Client client(Service().Port());
-    std::vector<double> latencies;
-    latencies.reserve(100000);
     for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        if (client.TopScores() != 100) state.SkipWithError("the list does not hold 100 rows");
-        latencies.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count());
+        game.ClearWork();
+        try {
+            play(iteration != Iteration::PlayUnopened);
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.SetItemsProcessed(state.iterations());
+    // Every thread has left its loop here.
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+    const double serverCpu = deployment.CpuSeconds() - serverCpuAtStart;
+    {
+        const std::lock_guard lock(latenciesMutex);
+        allLatencies.insert(allLatencies.end(), game.Latencies().begin(), game.Latencies().end());
+    }
+    ++threadsDone;
+    // Each thread's counters are summed: one thread alone sets them, once all are in.
+    if (state.thread_index() != 0) return;
+    while (threadsDone < state.threads()) std::this_thread::yield();
+    const double iterations = static_cast<double>(state.iterations()) * state.threads();
+    std::sort(allLatencies.begin(), allLatencies.end());
+    state.counters["iterations_per_s"] = iterations / seconds;
+    state.counters["requests_per_s"] = static_cast<double>(allLatencies.size()) / seconds;
     state.counters["p99_ms"] =
-        benchmark::Counter(latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100],
-                           benchmark::Counter::kAvgThreads);
-    if (state.thread_index() == 0) {
-        const double serverCpu = Service().CpuSeconds() - serverCpuAtStart;
-        const double requests = static_cast<double>(state.iterations()) * state.threads();
-        const double perCore = serverCpu > 0 ? requests / serverCpu : 0;
-        state.counters["server_req_per_core_s"] = perCore;
-        state.counters["rsa_private_per_s"] = privateRate;
-        state.counters["ratio_to_bound"] = perCore / privateRate;
-        // The share of the service's CPU per request that is the protocol's own cryptography.
-        state.counters["crypto_cpu_ratio"] = cryptoPerRequest * perCore;
-        attack.reset();
-    }
+        allLatencies.empty() ? 0 : allLatencies[allLatencies.size() * 99 / 100];
+    state.counters["service_cpu_ms"] = serverCpu * 1000 / iterations;
+    state.counters["rsa_private_per_s"] = privateRate;
+    // The share of the service's CPU per iteration that is the protocol's own cryptography.
+    state.counters["crypto_cpu_ratio"] = serverCpu > 0 ? cryptoPerPlay * iterations / serverCpu : 0;
 }
-// Clients each with a connection of its own, over the board of a million runs.
-BENCHMARK(BM_TopScoresRoundTrip)
-    ->ArgName("attacked")
-    ->Arg(0)
+
+// Games that play and look at the list, each with a connection of its own, over the board of a
+// million runs; the argument is the number of games.
+void BM_PlayAndList(benchmark::State& state) {
+    MeasureRoundTrips(state, Iteration::Play);
+}
+BENCHMARK(BM_PlayAndList)
+    ->Setup(ConnectGames)
     ->Threads(8)
     ->Threads(32)
     ->Threads(128)
     ->UseRealTime()
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TopScoresRoundTrip)
-    ->ArgName("attacked")
-    ->Arg(1)
-    ->Threads(Clients)
+
+// The top list alone, while slow clients and senders of oversized bodies attack the service.
+std::unique_ptr<Attack>& RunningAttack() {
+    static std::unique_ptr<Attack> attack;
+    return attack;
+}
+
+void StartAttack(const benchmark::State& state) {
+    ConnectGames(state);
+    RunningAttack() = std::make_unique<Attack>(Service().Port(), 64, 16);
+    // Every slow client is connected and every sender pushing before the clock runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void StopAttack(const benchmark::State&) {
+    RunningAttack().reset();
+}
+
+void BM_TopScoresUnderAttack(benchmark::State& state) {
+    MeasureRoundTrips(state, Iteration::List);
+}
+BENCHMARK(BM_TopScoresUnderAttack)
+    ->Setup(StartAttack)
+    ->Teardown(StopAttack)
+    ->Threads(AttackedClients)
     ->UseRealTime()
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond);
 
-// The processes of the running scale-out configuration and their ports.
+// The service processes of the scale-out run, and the games that play on them.
 std::vector<std::unique_ptr<ServiceProcess>>& ScaleOutProcesses() {
     static std::vector<std::unique_ptr<ServiceProcess>> processes;
     return processes;
 }
+std::vector<std::unique_ptr<Game>>& ScaleOutGames() {
+    static std::vector<std::unique_ptr<Game>> games;
+    return games;
+}
 
 constexpr int OnSqlite = 0;
 constexpr int OnPostgres = 1;
-// Threads each process serves with: a process stands for a machine of its own, so that adding
-// processes adds what adding machines would.
-constexpr const char* ThreadsPerProcess = "2";
+// Each process stands for a machine of its own: a few threads, so that adding processes adds
+// what adding machines would.
+constexpr const char* ThreadsPerProcess = "4";
 
-void StartScaleOut(const benchmark::State& state) {
-    static const std::string postgres = SeedPostgresBoard();
+void StartProcesses(const benchmark::State& state) {
+    static const std::vector<Guid> players = [] {
+        std::mt19937_64 random(42);
+        return DrawPlayers(random);
+    }();
+    static const std::string postgres = SeedPostgresBoard(players);
+    auto& games = ScaleOutGames();
     auto& processes = ScaleOutProcesses();
+    games.clear();
     processes.clear();
+    std::vector<std::string> origins;
     for (int at = 0; at < state.range(1); ++at) {
         processes.push_back(std::make_unique<ServiceProcess>(ServiceProcess::Settings{
             state.range(0) == OnPostgres ? postgres : "", ThreadsPerProcess}));
+        origins.push_back(processes.back()->Origin());
     }
+    for (int at = 0; at < state.threads(); ++at) {
+        games.push_back(std::make_unique<Game>(origins, players[static_cast<std::size_t>(at)]));
+    }
+    for (const auto& process : processes) process->AwaitQuiet();
 }
 
-void StopScaleOut(const benchmark::State&) {
+void StopProcesses(const benchmark::State&) {
+    ScaleOutGames().clear();
     ScaleOutProcesses().clear();
 }
 
-// List requests from many clients, each request to the next process, over the board of a
-// million runs: requests a second and the 99th percentile of their latency.
+// Games that play and look at the list as above, each request to the next service process:
+// one process on SQLite, and 1, 2 and 4 processes on one PostgreSQL database.
 void BM_ProcessesOnOneStore(benchmark::State& state) {
-    std::vector<int> ports;
-    for (const auto& process : ScaleOutProcesses()) ports.push_back(process->Port());
-    Client client(ports);
-    if (client.TopScores() != 100) state.SkipWithError("the list does not hold 100 rows");
-    std::vector<double> latencies;
-    latencies.reserve(100000);
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        client.TopScoresUnread();
-        latencies.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count());
-    }
-    std::sort(latencies.begin(), latencies.end());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["p99_ms"] =
-        benchmark::Counter(latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100],
-                           benchmark::Counter::kAvgThreads);
+    MeasureRoundTrips(state, Iteration::PlayUnopened,
+                      {ScaleOutGames(), [] {
+                           double seconds = 0;
+                           for (const auto& process : ScaleOutProcesses()) {
+                               seconds += process->CpuSeconds();
+                           }
+                           return seconds;
+                       }});
 }
 BENCHMARK(BM_ProcessesOnOneStore)
     ->ArgNames({"postgresql", "processes"})
@@ -557,8 +678,8 @@ BENCHMARK(BM_ProcessesOnOneStore)
     ->Args({OnPostgres, 1})
     ->Args({OnPostgres, 2})
     ->Args({OnPostgres, 4})
-    ->Setup(StartScaleOut)
-    ->Teardown(StopScaleOut)
+    ->Setup(StartProcesses)
+    ->Teardown(StopProcesses)
     ->Threads(32)
     ->UseRealTime()
     ->MinTime(5.0)

@@ -57,7 +57,7 @@ bool SqliteConnection::InTransaction() const {
 }
 
 SqliteConnection::StatementUse SqliteConnection::Statement(std::string_view sql) {
-    auto found = statements.find(std::string(sql));
+    auto found = statements.find(sql);
     if (found == statements.end()) {
         found = statements.emplace(std::string(sql), SqliteStatement(database, sql)).first;
     }

@@ -2,7 +2,9 @@
 
 #include "service/storage/SqliteStatement.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +51,16 @@ public:
     bool InTransaction() const;
 
 private:
+    // Looks statements up by the caller's text as it stands, without copying it first.
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const {
+            return std::hash<std::string_view>{}(sql);
+        }
+    };
+
     sqlite3* database = nullptr;
-    std::unordered_map<std::string, SqliteStatement> statements;
+    std::unordered_map<std::string, SqliteStatement, SqlHash, std::equal_to<>> statements;
 };
 
 }  // namespace Orbvale::Service::Storage

@@ -79,7 +79,8 @@ std::optional<StoredPlayer> FirstPlayer(const Statement& query) {
 }
 
 std::optional<StoredPlayer> FindPlayerById(SqliteConnection& database, const Guid& id) {
-    const Statement query = database.Statement(std::string(PlayerColumns) + "WHERE id = ?1");
+    static const std::string byId = std::string(PlayerColumns) + "WHERE id = ?1";
+    const Statement query = database.Statement(byId);
     BindGuid(query, 1, id);
     return FirstPlayer(query);
 }
@@ -110,7 +111,9 @@ StoredRun ReadRun(const Statement& row, bool withRecording) {
 
 std::optional<StoredRun> FindRunById(SqliteConnection& database, const Guid& id,
                                      bool withRecording) {
-    const Statement query = database.Statement(RunQuery(withRecording) + "WHERE id = ?1");
+    static const std::string withIt = RunQuery(true) + "WHERE id = ?1";
+    static const std::string withoutIt = RunQuery(false) + "WHERE id = ?1";
+    const Statement query = database.Statement(withRecording ? withIt : withoutIt);
     BindGuid(query, 1, id);
     if (!query->Step()) return std::nullopt;
     return ReadRun(query, withRecording);

@@ -2,7 +2,10 @@
 
 #include "toolbox/serialization/Exceptions.h"
 
-#include <random>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 namespace Com::Quarnel::PackrelToolbox::Serialization {
 
@@ -49,13 +52,17 @@ Guid::Guid(std::span<const std::uint8_t, Size> source) {
 }
 
 Guid Guid::NewGuid() {
-    std::random_device source;
+    // Ids double as unguessable permissions, so they come from the kernel's secure source: one
+    // call, without opening a device file for each id.
     std::array<std::uint8_t, Size> random{};
-    for (std::size_t at = 0; at < Size; at += 4) {
-        const std::uint32_t word = source();
-        for (std::size_t shift = 0; shift < 4; ++shift) {
-            random[at + shift] = static_cast<std::uint8_t>(word >> (8 * shift));
+    std::size_t filled = 0;
+    while (filled < Size) {
+        const ssize_t got = getrandom(random.data() + filled, Size - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("The system's random source is not available");
         }
+        filled += static_cast<std::size_t>(got);
     }
     // Version 4 in the high nibble of the third group (stored little-endian, so byte 7) and
     // the RFC 4122 variant in byte 8.

@@ -1,11 +1,7 @@
+#include "LoopbackSocket.h"
 #include "RawClient.h"
+#include "ServiceFixture.h"
 #include "leaderboard/records/RequestGetTopScoresMessage.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -14,49 +10,6 @@ namespace {
 using namespace ServiceTests;
 using Tallyo::ErrorType;
 using RequestType = Tallyo::Request::RequestType;
-
-// A TCP connection to the service from a loopback address of its own (every 127.x.y.z is the
-// machine itself), so that tests can play many peers.
-class Socket {
-public:
-    Socket(const std::string& from, int port) : descriptor(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in service{};
-        service.sin_family = AF_INET;
-        service.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
-        connected =
-            ::connect(descriptor, reinterpret_cast<sockaddr*>(&service), sizeof service) == 0;
-    }
-    ~Socket() { ::close(descriptor); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    bool Connected() const { return connected; }
-    void Send(const std::string& bytes) {
-        ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    }
-    // What the service sent before closing, or before wait ran out; whether it closed.
-    bool ClosedWithin(std::chrono::milliseconds wait, std::string* received = nullptr) {
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{descriptor, POLLIN, 0};
-            if (::poll(&ready, 1, 20) <= 0) continue;
-            char buffer[4096];
-            const auto got = ::recv(descriptor, buffer, sizeof buffer, 0);
-            if (got <= 0) return true;
-            if (received) received->append(buffer, static_cast<std::size_t>(got));
-        }
-        return false;
-    }
-
-private:
-    int descriptor;
-    bool connected = false;
-};
 
 const std::string SlowHeader =
     "PUT /Tallyo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n";
@@ -67,10 +20,10 @@ TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
         options.MaxConnectionsPerAddress = 16;
     });
     // 64 peers on four addresses, each sending its request a byte at a time.
-    std::vector<std::unique_ptr<Socket>> slow;
+    std::vector<std::unique_ptr<LoopbackSocket>> slow;
     for (int peer = 0; peer < 64; ++peer) {
-        slow.push_back(
-            std::make_unique<Socket>("127.0.0." + std::to_string(2 + peer / 16), service.Port()));
+        slow.push_back(std::make_unique<LoopbackSocket>("127.0.0." + std::to_string(2 + peer / 16),
+                                                        service.Port()));
         ASSERT_TRUE(slow.back()->Connected());
     }
     std::atomic<bool> dripping = true;
@@ -83,13 +36,13 @@ TEST(Front, SlowClientsHoldNoWorkerAndAreCutAtTheDeadline) {
 
     // A bystander is served at once, as if nobody else were there.
     const auto started = std::chrono::steady_clock::now();
-    RawClient bystander(service);
+    RawClient bystander(service.Origin());
     EXPECT_TRUE(bystander.Handshake().Succeeded());
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(bystander.Exists("ada@example.org").Succeeded());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 
     // A seventeenth connection from one address is closed at once.
-    Socket extra("127.0.0.2", service.Port());
+    LoopbackSocket extra("127.0.0.2", service.Port());
     EXPECT_TRUE(extra.ClosedWithin(std::chrono::milliseconds(500)));
 
     // No whole request within two seconds: every slow connection is closed, trickle or not.
@@ -106,11 +59,11 @@ TEST(Front, BodiesBeyondWhatTheirRequestCarriesAreRefusedUndecrypted) {
         options.Limits.RsaBlocksPerConnection.Burst = 100;
         options.Limits.MaxUploadDataBytes = 64 * 1024;
     });
-    RawClient phone(service);
+    RawClient phone(service.Origin());
     ASSERT_TRUE(phone.Handshake().Succeeded());
 
     // 4 MiB announced: refused from the headers, the body never read.
-    Socket flood("127.0.0.1", service.Port());
+    LoopbackSocket flood("127.0.0.1", service.Port());
     flood.Send("PUT /Tallyo HTTP/1.1\r\nHost: x\r\nContent-Length: 4194304\r\n\r\n");
     std::string answer;
     EXPECT_TRUE(flood.ClosedWithin(std::chrono::seconds(2), &answer));
@@ -159,7 +112,7 @@ TEST(Front, HttpsServesTheSameProtocol) {
     });
     ASSERT_EQ(service.Url().substr(0, 8), "https://");
 
-    RawClient phone(service, certificate);
+    RawClient phone(service.Origin(), certificate);
     ASSERT_TRUE(phone.Handshake().Succeeded());
     ASSERT_TRUE(phone.Create("ada", "ada@example.org").Succeeded());
     const auto verified =

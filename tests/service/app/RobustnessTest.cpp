@@ -1,4 +1,5 @@
 #include "RawClient.h"
+#include "ServiceFixture.h"
 #include "leaderboard/records/ClientRequestEnvelope.h"
 #include "leaderboard/records/ResponseEnvelope.h"
 #include "toolbox/rsa/RsaCommunication.h"
@@ -158,9 +159,9 @@ TEST_F(Robustness, MalformedBodiesGetBadRequestAndChangeNothing) {
 
 TEST_F(Robustness, AFullDiskIsAnsweredWithTheProtocolsErrorAndOneLogLine) {
     if (service.OnPostgres()) GTEST_SKIP() << "the database server's disk is not the service's";
-    RawClient connected(service);
+    RawClient connected(service.Origin());
     ASSERT_TRUE(connected.Handshake().Succeeded());
-    RawClient newcomer(service);
+    RawClient newcomer(service.Origin());
     std::vector<std::string> lines;
     RawClient::Reply handshake;
     RawClient::Reply registration;

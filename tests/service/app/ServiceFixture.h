@@ -1,15 +1,14 @@
 #pragma once
 
+#include "Recordings.h"
 #include "engine/support/TemporaryFolder.h"
 #include "leaderboard/client/ProcessConnection.h"
 #include "leaderboard/client/TallyoApi.h"
 #include "leaderboard/records/AdminKeyFile.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
-#include "run/records/TrackSession.h"
 #include "service/app/Service.h"
 #include "storage/PostgresCluster.h"
 #include "storage/StoreBackends.h"
-#include "toolbox/compression/Compression.h"
 #include "toolbox/rsa/KeyPairs.h"
 #include "toolbox/serialization/Serialization.h"
 
@@ -48,20 +47,6 @@ private:
     std::atomic<std::int64_t> ticks{
         DateTime(2024, 5, 10, 12, 0, 0, 0, ps::DateTimeKind::Utc).Ticks()};
 };
-
-// A recording of frames steps whose inputs differ from step to step, compressed for upload.
-inline Com::Quarnel::SharedData::TrackSession Recording(int frames) {
-    Com::Quarnel::SharedData::TrackSession run;
-    for (int step = 0; step < frames; ++step) {
-        run.AddFrame(0.02f * static_cast<float>(step), 0, 1, static_cast<float>(step),
-                     static_cast<float>(step % 21 - 10) / 10.0f, step % 7 == 0);
-    }
-    return run;
-}
-
-inline Bytes Compressed(const Com::Quarnel::SharedData::TrackSession& run) {
-    return Com::Quarnel::PackrelToolbox::Compression::Compress(ps::Serialize(run));
-}
 
 // The real service on 127.0.0.1, on a folder of its own, with an outbox and administrator keys,
 // on the test's clock unless it is given another.

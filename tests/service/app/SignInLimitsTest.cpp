@@ -1,4 +1,5 @@
 #include "RawClient.h"
+#include "ServiceFixture.h"
 
 #include <atomic>
 
@@ -21,14 +22,14 @@ TEST(SignInLimits, SixtyTriesAtOnceAreNeverMoreThanTheCodesFive) {
         options.Limits.CodeTriesPerConnection.Burst = 1000;
         options.Limits.CodeTries.TriesPerWindow = 1000;
     });
-    RawClient owner(service);
+    RawClient owner(service.Origin());
     ASSERT_TRUE(owner.Handshake().Succeeded());
     ASSERT_TRUE(owner.Create("ada", "ada@example.org").Succeeded());
     const std::string code = service.CodesMailedTo("ada@example.org").back();
 
     std::vector<std::unique_ptr<RawClient>> attackers;
     for (int i = 0; i < 60; ++i) {
-        attackers.push_back(std::make_unique<RawClient>(service));
+        attackers.push_back(std::make_unique<RawClient>(service.Origin()));
         ASSERT_TRUE(attackers.back()->Handshake().Succeeded());
     }
     std::atomic<bool> go = false;
@@ -52,7 +53,7 @@ TEST(SignInLimits, SixtyTriesAtOnceAreNeverMoreThanTheCodesFive) {
 
 TEST(SignInLimits, ANewCodeKeepsTheAddresssBudgetOfTries) {
     RunningService service;
-    RawClient phone(service);
+    RawClient phone(service.Origin());
     ASSERT_TRUE(phone.Handshake().Succeeded());
     ASSERT_TRUE(phone.Create("ada", "ada@example.org").Succeeded());
     const auto wrongTries = [&] {
@@ -79,7 +80,7 @@ TEST(SignInLimits, ANewCodeKeepsTheAddresssBudgetOfTries) {
 
 TEST(SignInLimits, RegistrationsPerAddressAndMailPerAddressAreBounded) {
     RunningService service([](auto& options) { options.Limits.RegistrationsPerAddress.Burst = 3; });
-    RawClient phone(service);
+    RawClient phone(service.Origin());
     ASSERT_TRUE(phone.Handshake().Succeeded());
     for (const char* name : {"ada", "bob", "eve"}) {
         EXPECT_TRUE(phone.Create(name, std::string(name) + "@example.org").Succeeded()) << name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/support/TemporaryFolder.h"
+#include "toolbox/serialization/Guid.h"
 
 #include <fcntl.h>
 #include <glob.h>
@@ -20,6 +21,17 @@
 
 namespace Orbvale::Service::Testing {
 
+// An id's 16 bytes in hexadecimal, for SQL literals.
+inline std::string Hex(const Com::Quarnel::PackrelToolbox::Serialization::Guid& id) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t byte : id.ToByteArray()) {
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 15];
+    }
+    return hex;
+}
+
 // A throw-away PostgreSQL cluster of the test program's own: made by initdb in a temporary
 // folder and served by pg_ctl on a Unix socket in it (no TCP port, so programs running side by
 // side never meet), stopped and removed when the program ends. One per program: each test takes
@@ -29,7 +41,12 @@ public:
     // The program's cluster, started on first use; nothing when the server's programs are not
     // installed (Reason() says what is missing).
     static PostgresCluster* Shared() {
-        static const std::unique_ptr<PostgresCluster> cluster = Start();
+        static const std::unique_ptr<PostgresCluster> cluster = Start(false);
+        return cluster.get();
+    }
+    // A cluster that syncs every commit to disk as a production server does, for measurements.
+    static PostgresCluster* Durable() {
+        static const std::unique_ptr<PostgresCluster> cluster = Start(true);
         return cluster.get();
     }
     static std::string Reason() {
@@ -83,7 +100,7 @@ public:
 private:
     explicit PostgresCluster(std::filesystem::path binaries) : bin(std::move(binaries)) {}
 
-    static std::unique_ptr<PostgresCluster> Start() {
+    static std::unique_ptr<PostgresCluster> Start(bool durable) {
         glob_t found{};
         std::vector<std::string> folders;
         if (::glob("/usr/lib/postgresql/*/bin/pg_ctl", 0, nullptr, &found) == 0) {
@@ -96,13 +113,13 @@ private:
         std::sort(folders.begin(), folders.end());
         std::unique_ptr<PostgresCluster> cluster(
             new PostgresCluster(std::filesystem::path(folders.back()).parent_path()));
-        cluster->Init();
+        cluster->Init(durable);
         return cluster;
     }
 
     std::string Data() const { return (folder.Path() / "data").string(); }
 
-    void Init() {
+    void Init(bool durable) {
         // The server refuses to run as root: it runs as its own system user then.
         if (::geteuid() == 0) {
             const passwd* user = ::getpwnam("postgres");
@@ -117,10 +134,11 @@ private:
                                "UTF8", "--locale=C"}) != 0) {
             throw std::runtime_error("initdb failed for the test cluster");
         }
-        // Durability is the server's own affair, not under test: no fsync, a quick start.
-        const std::string settings = "-c listen_addresses='' -k " + folder.Path().string() +
-                                     " -c fsync=off -c synchronous_commit=off "
-                                     "-c full_page_writes=off -c max_connections=300";
+        // The server's own durability is not under test: without fsync the tests run faster.
+        const std::string settings =
+            "-c listen_addresses='' -k " + folder.Path().string() + " -c max_connections=300" +
+            (durable ? " -c shared_buffers=512MB"
+                     : " -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
         if (RunTool("pg_ctl", {"start", "-D", Data(), "-w", "-l",
                                (folder.Path() / "server.log").string(), "-o", settings}) != 0) {
             throw std::runtime_error("the test cluster did not start; see its server.log");

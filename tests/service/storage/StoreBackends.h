@@ -33,16 +33,6 @@ public:
     static std::unique_ptr<StoreBackend> Make(const std::string& name);
 };
 
-inline std::string Hex(const Storage::Guid& id) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const std::uint8_t byte : id.ToByteArray()) {
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 15];
-    }
-    return hex;
-}
-
 class SqliteBackend : public StoreBackend {
 public:
     std::filesystem::path File() const { return directory.Path() / "service.sqlite3"; }
