@@ -32,6 +32,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -244,6 +246,25 @@ public:
             }
         }
         return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+
+    // How much the service has logged so far, to read what it logs after.
+    std::uintmax_t LogSize() const { return std::filesystem::file_size(folder / "service.log"); }
+
+    // How long the service took over each request it logged after from (a size LogSize gave),
+    // in milliseconds, as its request log says: from a front thread taking up the request until
+    // its reply was handed back.
+    std::vector<double> RequestMillisecondsSince(std::uintmax_t from) const {
+        std::ifstream log(folder / "service.log");
+        log.seekg(static_cast<std::streamoff>(from));
+        std::vector<double> taken;
+        for (std::string line; std::getline(log, line);) {
+            const auto end = line.rfind(" ms");
+            if (end == std::string::npos || end + 3 != line.size()) continue;
+            const auto start = line.rfind(' ', end - 1);
+            taken.push_back(std::atof(line.c_str() + start + 1));
+        }
+        return taken;
     }
 
     // Waits until the service has gone quiet (its pool of connection key pairs made up again
@@ -495,57 +516,75 @@ void BM_RsaPrivateOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_RsaPrivateOperation)->Unit(benchmark::kMicrosecond);
 
-// What one iteration of a game does, measured once and kept: a play, a play whose replies the
-// game has no use for are left sealed, or a list alone.
+double Percentile99(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
+}
+
+// What one iteration of a game does: a whole play, a play whose replies the game has no use
+// for are left sealed, or a look at the list alone.
 enum class Iteration { Play, PlayUnopened, List };
 
-// The games measured and the service processes they play on.
+// The service processes the measured games play on.
 struct Deployment {
     std::vector<std::unique_ptr<Game>>& Games;
-    // The CPU seconds the service's processes have used so far.
-    std::function<double()> CpuSeconds;
+    std::vector<const ServiceProcess*> Processes;
+
+    double CpuSeconds() const {
+        double seconds = 0;
+        for (const ServiceProcess* process : Processes) seconds += process->CpuSeconds();
+        return seconds;
+    }
+    std::vector<std::uintmax_t> LogSizes() const {
+        std::vector<std::uintmax_t> sizes;
+        for (const ServiceProcess* process : Processes) sizes.push_back(process->LogSize());
+        return sizes;
+    }
+    std::vector<double> RequestMillisecondsSince(const std::vector<std::uintmax_t>& from) const {
+        std::vector<double> all;
+        for (std::size_t at = 0; at < Processes.size(); ++at) {
+            const auto each = Processes[at]->RequestMillisecondsSince(from[at]);
+            all.insert(all.end(), each.begin(), each.end());
+        }
+        return all;
+    }
 };
 
 Deployment OneProcess() {
-    return {Games(), [] { return Service().CpuSeconds(); }};
+    return {Games(), {&Service()}};
 }
 
 // Runs the iterations on this thread's game and sets the counters: iterations and requests a
-// second, the 99th percentile of single requests across all threads, the service's CPU per
-// iteration and the share of it that is the protocol's own cryptography.
+// second, the 99th percentile of single requests across all threads (round trips, and the
+// service's own time), the service's CPU per iteration and the share of it that is the
+// protocol's own cryptography.
 void MeasureRoundTrips(benchmark::State& state, Iteration iteration,
                        const Deployment& deployment = OneProcess()) {
     static double privateRate = 0;
-    static double cryptoPerIteration[3] = {0, 0, 0};
     static double serverCpuAtStart = 0;
+    static std::vector<std::uintmax_t> logAtStart;
     static std::chrono::steady_clock::time_point startedAt;
     static std::vector<double> allLatencies;
     static std::mutex latenciesMutex;
     static std::atomic<int> threadsDone = 0;
     Game& game = *deployment.Games[static_cast<std::size_t>(state.thread_index())];
-    const auto play = [&](bool opened) {
-        iteration == Iteration::List ? game.TopScores() : game.Play(opened);
+    const auto play = [&] {
+        iteration == Iteration::List ? game.TopScores() : game.Play(iteration == Iteration::Play);
     };
-    double& cryptoPerPlay = cryptoPerIteration[static_cast<int>(iteration)];
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
-        if (cryptoPerPlay == 0) {
-            // The replies opened, for their sizes: the service seals them all the same.
-            game.ClearWork();
-            play(true);
-            cryptoPerPlay = CryptoSeconds(game.LastWork());
-            game.ClearLatencies();
-        }
         allLatencies.clear();
         threadsDone = 0;
         // No thread starts its loop before every thread is at it, this one included.
         serverCpuAtStart = deployment.CpuSeconds();
+        logAtStart = deployment.LogSizes();
         startedAt = std::chrono::steady_clock::now();
     }
     for (auto _ : state) {
         game.ClearWork();
         try {
-            play(iteration != Iteration::PlayUnopened);
+            play();
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
@@ -564,19 +603,29 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration,
     if (state.thread_index() != 0) return;
     while (threadsDone < state.threads()) std::this_thread::yield();
     const double iterations = static_cast<double>(state.iterations()) * state.threads();
-    std::sort(allLatencies.begin(), allLatencies.end());
+    const std::vector<double> serviceTimes = deployment.RequestMillisecondsSince(logAtStart);
+    if (iteration == Iteration::PlayUnopened) {
+        // One play more with every reply opened, for the sizes of what the service sealed.
+        game.ClearWork();
+        game.Play(true);
+    }
+    // The same requests' cryptography alone, in the same state of the machine.
+    const double cryptoPerIteration = CryptoSeconds(game.LastWork());
     state.counters["iterations_per_s"] = iterations / seconds;
     state.counters["requests_per_s"] = static_cast<double>(allLatencies.size()) / seconds;
-    state.counters["p99_ms"] =
-        allLatencies.empty() ? 0 : allLatencies[allLatencies.size() * 99 / 100];
+    state.counters["p99_ms"] = Percentile99(allLatencies);
+    // The same requests as the service itself timed them, without the wait for a front thread
+    // or for the clients' own share of the machine.
+    state.counters["service_p99_ms"] = Percentile99(serviceTimes);
     state.counters["service_cpu_ms"] = serverCpu * 1000 / iterations;
     state.counters["rsa_private_per_s"] = privateRate;
     // The share of the service's CPU per iteration that is the protocol's own cryptography.
-    state.counters["crypto_cpu_ratio"] = serverCpu > 0 ? cryptoPerPlay * iterations / serverCpu : 0;
+    state.counters["crypto_cpu_ratio"] =
+        serverCpu > 0 ? cryptoPerIteration * iterations / serverCpu : 0;
 }
 
-// Games that play and look at the list, each with a connection of its own, over the board of a
-// million runs; the argument is the number of games.
+// Games that play and look at the list, one a thread, each with a connection of its own, over
+// the board of a million runs.
 void BM_PlayAndList(benchmark::State& state) {
     MeasureRoundTrips(state, Iteration::Play);
 }
@@ -663,14 +712,9 @@ void StopProcesses(const benchmark::State&) {
 // Games that play and look at the list as above, each request to the next service process:
 // one process on SQLite, and 1, 2 and 4 processes on one PostgreSQL database.
 void BM_ProcessesOnOneStore(benchmark::State& state) {
-    MeasureRoundTrips(state, Iteration::PlayUnopened,
-                      {ScaleOutGames(), [] {
-                           double seconds = 0;
-                           for (const auto& process : ScaleOutProcesses()) {
-                               seconds += process->CpuSeconds();
-                           }
-                           return seconds;
-                       }});
+    Deployment deployment{ScaleOutGames(), {}};
+    for (const auto& process : ScaleOutProcesses()) deployment.Processes.push_back(process.get());
+    MeasureRoundTrips(state, Iteration::PlayUnopened, deployment);
 }
 BENCHMARK(BM_ProcessesOnOneStore)
     ->ArgNames({"postgresql", "processes"})

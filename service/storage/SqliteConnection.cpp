@@ -27,11 +27,15 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file, Access acc
     }
     sqlite3_busy_timeout(database, BusyTimeoutMilliseconds);
     if (access == Access::Read) return;
+    // The writer's cached pages stay good across its own commits (no other connection writes,
+    // while a reader's cache is dropped whenever the file changed): a large cache spares it
+    // reading again the index pages that inserts into a board of millions of runs touch.
     try {
         ExecuteScript(
             "PRAGMA journal_mode = WAL;"
             "PRAGMA synchronous = FULL;"
-            "PRAGMA foreign_keys = ON;");
+            "PRAGMA foreign_keys = ON;"
+            "PRAGMA cache_size = -65536;");
     } catch (...) {
         sqlite3_close(database);
         throw;
