@@ -169,41 +169,41 @@ public:
         std::ofstream(folder / "levels") << "1|Level 1|Level1|Track|0|1";
         if (settings.Database.empty()) players = SeedBoard(folder / "data" / "service.sqlite3");
         const std::string log = (folder / "service.log").string();
+        // The benchmark's clients all come from one address, far beyond what one player does:
+        // their budgets are lifted. Made before the fork: the child only calls exec.
+        std::vector<std::string> arguments{"orbvale-service",
+                                           "--listen",
+                                           "127.0.0.1:0",
+                                           "--data-dir",
+                                           (folder / "data").string(),
+                                           "--levels",
+                                           (folder / "levels").string(),
+                                           "--threads",
+                                           settings.Threads,
+                                           "--handshakes-per-minute",
+                                           "100000",
+                                           "--rsa-blocks-per-address",
+                                           "1000000000",
+                                           "--rsa-blocks-per-connection",
+                                           "1000000000",
+                                           "--max-connections-per-address",
+                                           "1000",
+                                           "--new-connections-per-minute",
+                                           "100000",
+                                           "--verifiers",
+                                           "0",
+                                           "--storage-key",
+                                           SharedStorageKey()};
+        if (!settings.Database.empty()) {
+            arguments.push_back("--database");
+            arguments.push_back(settings.Database);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         process = ::fork();
         if (process == 0) {
             std::freopen(log.c_str(), "w", stdout);
-            // The benchmark's clients all come from one address, far beyond what one player
-            // does: their budgets are lifted.
-            std::vector<std::string> arguments{"orbvale-service",
-                                               "--listen",
-                                               "127.0.0.1:0",
-                                               "--data-dir",
-                                               (folder / "data").string(),
-                                               "--levels",
-                                               (folder / "levels").string(),
-                                               "--threads",
-                                               settings.Threads,
-                                               "--handshakes-per-minute",
-                                               "100000",
-                                               "--rsa-blocks-per-address",
-                                               "1000000000",
-                                               "--rsa-blocks-per-connection",
-                                               "1000000000",
-                                               "--max-connections-per-address",
-                                               "1000",
-                                               "--new-connections-per-minute",
-                                               "100000",
-                                               "--verifiers",
-                                               "0",
-                                               "--storage-key",
-                                               SharedStorageKey()};
-            if (!settings.Database.empty()) {
-                arguments.push_back("--database");
-                arguments.push_back(settings.Database);
-            }
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
             ::execv(ORBVALE_SERVICE_BINARY, argv.data());
             std::_Exit(127);
         }
