@@ -3,18 +3,23 @@
 // once; the top list alone while 64 slow clients and 16 senders of oversized bodies attack the
 // service; and the RSA-1024 private-operation rate that bounds them all (every request needs at
 // least one). Beside each run, the protocol's own cryptography for the same requests, done alone.
+// And the same plays spread over 1, 2 and 4 service processes on one PostgreSQL database, each
+// request to the next process, beside one process on SQLite.
 
 #include "app/LoopbackSocket.h"
 #include "app/RawClient.h"
 #include "app/Recordings.h"
+#include "engine/support/TemporaryFolder.h"
 #include "leaderboard/records/CanSaveSessionResult.h"
 #include "leaderboard/records/GameSession.h"
 #include "leaderboard/records/GetPublicTopResult.h"
 #include "leaderboard/records/RequestGetTopScoresMessage.h"
 #include "leaderboard/records/ResponseStartNewGameSessionMessage.h"
 #include "leaderboard/records/SaveGameSession.h"
+#include "service/storage/PostgresStore.h"
 #include "service/storage/SqliteStore.h"
 #include "storage/BulkRuns.h"
+#include "storage/PostgresCluster.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
 
@@ -31,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -60,16 +66,22 @@ constexpr int Runs = 1'000'000;
 constexpr int AttackedClients = 16;
 constexpr std::string_view Board = "Level1";
 
+// The ids of the seeded players, the first draws of the seeding's generator.
+std::vector<Guid> DrawPlayers(std::mt19937_64& random) {
+    std::vector<Guid> players;
+    for (int at = 0; at < Players; ++at) players.push_back(BulkRuns::Id(random));
+    return players;
+}
+
 // A million runs of 100,000 players on one board, nine in ten listed, written in bulk; the
 // players, every one verified.
 std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
     std::mt19937_64 random(42);
-    std::vector<Guid> players;
+    const std::vector<Guid> players = DrawPlayers(random);
     BulkRuns bulk(file);
     for (int at = 0; at < Players; ++at) {
-        players.push_back(BulkRuns::Id(random));
-        bulk.AddPlayer(players.back(), "player" + std::to_string(at));
+        bulk.AddPlayer(players[static_cast<std::size_t>(at)], "player" + std::to_string(at));
     }
     const ps::DateTime first(2024, 5, 1);
     for (int at = 0; at < Runs; ++at) {
@@ -82,31 +94,117 @@ std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     return players;
 }
 
-// The service as its own process, so that its CPU time can be told apart from the clients'.
+// The same board in a PostgreSQL database of the benchmark's own cluster, the runs made by the
+// server itself; the database's URL.
+std::string SeedPostgresBoard(const std::vector<Guid>& players) {
+    using Orbvale::Service::Testing::PostgresCluster;
+    auto* cluster = PostgresCluster::Durable();
+    if (!cluster) throw std::runtime_error(PostgresCluster::Reason());
+    const std::string url = cluster->NewDatabase();
+    { Orbvale::Service::Storage::PostgresStore schema({url}); }
+    const std::string database = PostgresCluster::DatabaseOf(url);
+    std::string values;
+    for (std::size_t at = 0; at < players.size(); ++at) {
+        values += (at ? ",('\\x" : "('\\x") + Orbvale::Service::Testing::Hex(players[at]) +
+                  "'::bytea,'player" + std::to_string(at) + "')";
+    }
+    cluster->Execute(database,
+                     "INSERT INTO players (id, user_name, email, created, last_use, verified) "
+                     "SELECT id, name, name || '@example.org', 0, 0, TRUE FROM (VALUES " +
+                         values + ") AS seeded (id, name)");
+    // Nine in ten Valid (5), the others Invalid (4), over May 2024, in hundredths over 180 s.
+    const std::string first = std::to_string(ps::DateTime(2024, 5, 1).Ticks());
+    const auto draw = [](int salt, int range) {
+        return "((hashint4(n + " + std::to_string(salt) + ") & 2147483647) % " +
+               std::to_string(range) + ")";
+    };
+    cluster->Execute(
+        database,
+        "WITH seeded AS (SELECT array_agg(id ORDER BY id) AS ids FROM players) "
+        "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, score, "
+        "check_data, region) SELECT decode(md5('r' || n), 'hex'), seeded.ids[1 + " +
+            draw(0, Players) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " + first +
+            " + " + draw(7, 30 * 24 * 3600) + "::BIGINT * 10000000, 20 + " + draw(13, 18000) +
+            " * 0.01, decode(md5('c' || n), 'hex'), 0 "
+            "FROM generate_series(0, " +
+            std::to_string(Runs - 1) + ") AS n, seeded");
+    cluster->Execute(database,
+                     "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) "
+                     "SELECT DISTINCT ON (board, list, player_id) board, list, player_id, id, "
+                     "score, start_time FROM (SELECT board, 0 AS list, player_id, id, score, "
+                     "start_time FROM runs WHERE status = 5 UNION ALL SELECT board, 202405, "
+                     "player_id, id, score, start_time FROM runs WHERE status = 5) AS listed "
+                     "ORDER BY board, list, player_id, score, start_time, id; ANALYZE");
+    return url;
+}
+
+// The storage secret every service process of the benchmark shares, as the processes of one
+// deployment do.
+std::string SharedStorageKey() {
+    static const Engine::Testing::TemporaryFolder folder;
+    const std::filesystem::path key = folder / "storage.key";
+    if (!std::filesystem::exists(key)) std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+    return key.string();
+}
+
+// The service as its own process, so that its CPU time can be told apart from the clients'. On
+// the SQLite file of its folder, seeded first, or on a database that others share.
 class ServiceProcess {
 public:
-    ServiceProcess() {
+    struct Settings {
+        std::string Database;
+        // A front thread waits while its write is committed with the others gathered
+        // meanwhile, so the threads bound how many writes share a commit: 32 of them for up to
+        // 128 clients.
+        std::string Threads = "32";
+    };
+
+    ServiceProcess() : ServiceProcess(Settings{}) {}
+    explicit ServiceProcess(const Settings& settings) {
+        static std::atomic<int> started{0};
         folder = std::filesystem::temp_directory_path() /
-                 ("orbvale-service-bench-" + std::to_string(::getpid()));
+                 ("orbvale-service-bench-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(++started));
         std::filesystem::create_directories(folder / "data");
         std::ofstream(folder / "levels") << "1|Level 1|Level1|Track|0|1";
-        players = SeedBoard(folder / "data" / "service.sqlite3");
+        if (settings.Database.empty()) players = SeedBoard(folder / "data" / "service.sqlite3");
         const std::string log = (folder / "service.log").string();
+        // The benchmark's clients all come from one address, far beyond what one player does:
+        // their budgets are lifted. Made before the fork: the child only calls exec.
+        std::vector<std::string> arguments{"orbvale-service",
+                                           "--listen",
+                                           "127.0.0.1:0",
+                                           "--data-dir",
+                                           (folder / "data").string(),
+                                           "--levels",
+                                           (folder / "levels").string(),
+                                           "--threads",
+                                           settings.Threads,
+                                           "--handshakes-per-minute",
+                                           "100000",
+                                           "--rsa-blocks-per-address",
+                                           "1000000000",
+                                           "--rsa-blocks-per-connection",
+                                           "1000000000",
+                                           "--max-connections-per-address",
+                                           "1000",
+                                           "--new-connections-per-minute",
+                                           "100000",
+                                           "--verifiers",
+                                           "0",
+                                           "--storage-key",
+                                           SharedStorageKey()};
+        if (!settings.Database.empty()) {
+            arguments.push_back("--database");
+            arguments.push_back(settings.Database);
+        }
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         process = ::fork();
         if (process == 0) {
             std::freopen(log.c_str(), "w", stdout);
-            const std::string data = (folder / "data").string();
-            const std::string levels = (folder / "levels").string();
-            // The benchmark's clients all come from one address, far beyond what one player
-            // does: their budgets are lifted. A front thread waits while its write is committed
-            // with the others gathered meanwhile, so the threads bound how many writes share a
-            // commit: 32 of them for up to 128 clients.
-            ::execl(ORBVALE_SERVICE_BINARY, "orbvale-service", "--listen", "127.0.0.1:0",
-                    "--data-dir", data.c_str(), "--levels", levels.c_str(), "--threads", "32",
-                    "--handshakes-per-minute", "100000", "--rsa-blocks-per-address", "1000000000",
-                    "--rsa-blocks-per-connection", "1000000000", "--max-connections-per-address",
-                    "1000", "--new-connections-per-minute", "100000", "--verifiers", "0",
-                    static_cast<char*>(nullptr));
+            ::execv(ORBVALE_SERVICE_BINARY, argv.data());
             std::_Exit(127);
         }
         const std::string listening = "on 127.0.0.1:";
@@ -202,13 +300,17 @@ struct CryptoWork {
 // Every request is checked and timed.
 class Game {
 public:
-    explicit Game(const Guid& player) : client(Service().Origin()), player(player) {
+    explicit Game(const Guid& player)
+        : Game(std::vector<std::string>{Service().Origin()}, player) {}
+    Game(const std::vector<std::string>& services, const Guid& player)
+        : client(services), player(player) {
         if (!client.Handshake().Succeeded()) throw std::runtime_error("the handshake failed");
     }
 
     // Starts a run, asks to save it, uploads it and reads the top list, as a player does after
-    // each try of a level.
-    void Play() {
+    // each try of a level. Unless opened, the two replies the game has no use for are left
+    // sealed: what a client spends on them is not the service's throughput.
+    void Play(bool opened = true) {
         Tallyo::DTO::GameSession run =
             *Read<Tallyo::MessageData::ResponseStartNewGameSessionMessage>(
                  RequestType::StartNewGameSession, Bytes(Board.begin(), Board.end()))
@@ -217,9 +319,17 @@ public:
         const auto granted = Read<Tallyo::DTO::CanSaveSessionResult>(
             RequestType::CanSendGameSession, ps::Serialize(run));
         run.Data = Upload();
-        Send(RequestType::SaveGameSession,
-             ps::Serialize(Tallyo::Request::SaveGameSession(run, granted.SavePermission)));
-        TopScores();
+        const Bytes save =
+            ps::Serialize(Tallyo::Request::SaveGameSession(run, granted.SavePermission));
+        if (opened) {
+            Send(RequestType::SaveGameSession, save);
+            TopScores();
+            return;
+        }
+        SendUnopened(RequestType::SaveGameSession, save);
+        SendUnopened(
+            RequestType::GetTopScores,
+            ps::Serialize(Tallyo::Request::RequestGetTopScoresMessage(0, 0, std::string(Board))));
     }
 
     void TopScores() {
@@ -259,6 +369,14 @@ private:
                                      std::to_string(static_cast<int>(reply.Error())));
         }
         return reply;
+    }
+    void SendUnopened(RequestType type, const Bytes& payload) {
+        const RawClient::Reply reply = client.SendUnopened(type, payload, player);
+        latencies.push_back(std::chrono::duration<double, std::milli>(reply.RoundTrip).count());
+        if (reply.Status != 200) {
+            throw std::runtime_error("request " + std::to_string(static_cast<int>(type)) +
+                                     " got HTTP status " + std::to_string(reply.Status));
+        }
     }
     template <class Record>
     Record Read(RequestType type, const Bytes& payload) {
@@ -404,30 +522,63 @@ double Percentile99(std::vector<double> values) {
     return values[values.size() * 99 / 100];
 }
 
-// What one iteration of a game does: a whole play, or a look at the list alone.
-enum class Iteration { Play, List };
+// What one iteration of a game does: a whole play, a play whose replies the game has no use
+// for are left sealed, or a look at the list alone.
+enum class Iteration { Play, PlayUnopened, List };
+
+// The service processes the measured games play on.
+struct Deployment {
+    std::vector<std::unique_ptr<Game>>& Games;
+    std::vector<const ServiceProcess*> Processes;
+
+    double CpuSeconds() const {
+        double seconds = 0;
+        for (const ServiceProcess* process : Processes) seconds += process->CpuSeconds();
+        return seconds;
+    }
+    std::vector<std::uintmax_t> LogSizes() const {
+        std::vector<std::uintmax_t> sizes;
+        for (const ServiceProcess* process : Processes) sizes.push_back(process->LogSize());
+        return sizes;
+    }
+    std::vector<double> RequestMillisecondsSince(const std::vector<std::uintmax_t>& from) const {
+        std::vector<double> all;
+        for (std::size_t at = 0; at < Processes.size(); ++at) {
+            const auto each = Processes[at]->RequestMillisecondsSince(from[at]);
+            all.insert(all.end(), each.begin(), each.end());
+        }
+        return all;
+    }
+};
+
+Deployment OneProcess() {
+    return {Games(), {&Service()}};
+}
 
 // Runs the iterations on this thread's game and sets the counters: iterations and requests a
 // second, the 99th percentile of single requests across all threads (round trips, and the
 // service's own time), the service's CPU per iteration and the share of it that is the
 // protocol's own cryptography.
-void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
+void MeasureRoundTrips(benchmark::State& state, Iteration iteration,
+                       const Deployment& deployment = OneProcess()) {
     static double privateRate = 0;
     static double serverCpuAtStart = 0;
-    static std::uintmax_t logAtStart = 0;
+    static std::vector<std::uintmax_t> logAtStart;
     static std::chrono::steady_clock::time_point startedAt;
     static std::vector<double> allLatencies;
     static std::mutex latenciesMutex;
     static std::atomic<int> threadsDone = 0;
-    Game& game = *Games()[static_cast<std::size_t>(state.thread_index())];
-    const auto play = [&] { iteration == Iteration::Play ? game.Play() : game.TopScores(); };
+    Game& game = *deployment.Games[static_cast<std::size_t>(state.thread_index())];
+    const auto play = [&] {
+        iteration == Iteration::List ? game.TopScores() : game.Play(iteration == Iteration::Play);
+    };
     if (state.thread_index() == 0) {
         if (privateRate == 0) privateRate = RsaPrivateRate();
         allLatencies.clear();
         threadsDone = 0;
         // No thread starts its loop before every thread is at it, this one included.
-        serverCpuAtStart = Service().CpuSeconds();
-        logAtStart = Service().LogSize();
+        serverCpuAtStart = deployment.CpuSeconds();
+        logAtStart = deployment.LogSizes();
         startedAt = std::chrono::steady_clock::now();
     }
     for (auto _ : state) {
@@ -442,7 +593,7 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     // Every thread has left its loop here.
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
-    const double serverCpu = Service().CpuSeconds() - serverCpuAtStart;
+    const double serverCpu = deployment.CpuSeconds() - serverCpuAtStart;
     {
         const std::lock_guard lock(latenciesMutex);
         allLatencies.insert(allLatencies.end(), game.Latencies().begin(), game.Latencies().end());
@@ -452,6 +603,12 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     if (state.thread_index() != 0) return;
     while (threadsDone < state.threads()) std::this_thread::yield();
     const double iterations = static_cast<double>(state.iterations()) * state.threads();
+    const std::vector<double> serviceTimes = deployment.RequestMillisecondsSince(logAtStart);
+    if (iteration == Iteration::PlayUnopened) {
+        // One play more with every reply opened, for the sizes of what the service sealed.
+        game.ClearWork();
+        game.Play(true);
+    }
     // The same requests' cryptography alone, in the same state of the machine.
     const double cryptoPerIteration = CryptoSeconds(game.LastWork());
     state.counters["iterations_per_s"] = iterations / seconds;
@@ -459,7 +616,7 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration) {
     state.counters["p99_ms"] = Percentile99(allLatencies);
     // The same requests as the service itself timed them, without the wait for a front thread
     // or for the clients' own share of the machine.
-    state.counters["service_p99_ms"] = Percentile99(Service().RequestMillisecondsSince(logAtStart));
+    state.counters["service_p99_ms"] = Percentile99(serviceTimes);
     state.counters["service_cpu_ms"] = serverCpu * 1000 / iterations;
     state.counters["rsa_private_per_s"] = privateRate;
     // The share of the service's CPU per iteration that is the protocol's own cryptography.
@@ -505,6 +662,69 @@ BENCHMARK(BM_TopScoresUnderAttack)
     ->Setup(StartAttack)
     ->Teardown(StopAttack)
     ->Threads(AttackedClients)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The service processes of the scale-out run, and the games that play on them.
+std::vector<std::unique_ptr<ServiceProcess>>& ScaleOutProcesses() {
+    static std::vector<std::unique_ptr<ServiceProcess>> processes;
+    return processes;
+}
+std::vector<std::unique_ptr<Game>>& ScaleOutGames() {
+    static std::vector<std::unique_ptr<Game>> games;
+    return games;
+}
+
+constexpr int OnSqlite = 0;
+constexpr int OnPostgres = 1;
+// Each process stands for a machine of its own: a few threads, so that adding processes adds
+// what adding machines would.
+constexpr const char* ThreadsPerProcess = "4";
+
+void StartProcesses(const benchmark::State& state) {
+    static const std::vector<Guid> players = [] {
+        std::mt19937_64 random(42);
+        return DrawPlayers(random);
+    }();
+    static const std::string postgres = SeedPostgresBoard(players);
+    auto& games = ScaleOutGames();
+    auto& processes = ScaleOutProcesses();
+    games.clear();
+    processes.clear();
+    std::vector<std::string> origins;
+    for (int at = 0; at < state.range(1); ++at) {
+        processes.push_back(std::make_unique<ServiceProcess>(ServiceProcess::Settings{
+            state.range(0) == OnPostgres ? postgres : "", ThreadsPerProcess}));
+        origins.push_back(processes.back()->Origin());
+    }
+    for (int at = 0; at < state.threads(); ++at) {
+        games.push_back(std::make_unique<Game>(origins, players[static_cast<std::size_t>(at)]));
+    }
+    for (const auto& process : processes) process->AwaitQuiet();
+}
+
+void StopProcesses(const benchmark::State&) {
+    ScaleOutGames().clear();
+    ScaleOutProcesses().clear();
+}
+
+// Games that play and look at the list as above, each request to the next service process:
+// one process on SQLite, and 1, 2 and 4 processes on one PostgreSQL database.
+void BM_ProcessesOnOneStore(benchmark::State& state) {
+    Deployment deployment{ScaleOutGames(), {}};
+    for (const auto& process : ScaleOutProcesses()) deployment.Processes.push_back(process.get());
+    MeasureRoundTrips(state, Iteration::PlayUnopened, deployment);
+}
+BENCHMARK(BM_ProcessesOnOneStore)
+    ->ArgNames({"postgresql", "processes"})
+    ->Args({OnSqlite, 1})
+    ->Args({OnPostgres, 1})
+    ->Args({OnPostgres, 2})
+    ->Args({OnPostgres, 4})
+    ->Setup(StartProcesses)
+    ->Teardown(StopProcesses)
+    ->Threads(32)
     ->UseRealTime()
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond);

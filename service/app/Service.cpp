@@ -4,6 +4,7 @@
 #include "service/keys/AdminChannel.h"
 #include "service/mail/OutboxMailer.h"
 #include "service/mail/SmtpMailer.h"
+#include "service/storage/OpenStore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -91,26 +92,26 @@ Http::HttpFront::Settings FrontSettings(const ServiceOptions& options,
 
 Service::Service(const ServiceOptions& serviceOptions, const Handlers::Clock& clock)
     : options(WithDataDirectory(serviceOptions)),
-      store(options.DataDirectory / "service.sqlite3"),
-      secret(Keys::StorageSecret::LoadOrCreate(options.DataDirectory / "storage.key")),
-      mail(store, secret, MakeMailer(options), [&clock] { return clock.Now(); }),
-      sendingLimit(options.Mail),
+      store(Storage::OpenStore(options.Database, options.DataDirectory / "service.sqlite3")),
+      secret(Keys::StorageSecret::LoadOrCreate(
+          options.StorageKey.empty() ? options.DataDirectory / "storage.key" : options.StorageKey)),
+      mail(*store, secret, MakeMailer(options), [&clock] { return clock.Now(); }),
       boards(Handlers::BoardCatalogue::Load(options.Levels)),
       keyPairs(options.ReadyKeyPairs, options.KeyPairThreads),
-      connections(store, secret, keyPairs, CachedChannels,
+      connections(*store, secret, keyPairs, CachedChannels,
                   std::chrono::duration_cast<Storage::TimeSpan>(options.ConnectionExpiry)),
       sweep(connections, options.ConnectionSweepInterval),
       admin(MakeAdmin(options)),
-      lists(store),
+      lists(*store),
       budgets(options.Limits, clock),
-      codes(store, secret, mail, sendingLimit, options.Limits.CodeTries, clock),
-      players(store, codes, budgets, clock),
-      runs(store, boards, lists, clock),
-      listHandlers(store, boards, lists),
-      adminHandlers(store, lists, clock),
+      codes(*store, secret, mail, options.Mail, options.Limits.CodeTries, clock),
+      players(*store, codes, budgets, clock),
+      runs(*store, boards, lists, clock),
+      listHandlers(*store, boards, lists),
+      adminHandlers(*store, clock),
       router(connections, admin.get(), budgets, {players, runs, listHandlers, adminHandlers}),
       front(router, FrontSettings(options, router)) {
-    Handlers::KeyOlderUserNames(store);
+    Handlers::KeyOlderUserNames(*store);
 }
 
 Service::~Service() = default;

@@ -18,17 +18,16 @@
 #include "service/keys/KeyPairPool.h"
 #include "service/keys/StorageSecret.h"
 #include "service/mail/MailSender.h"
-#include "service/mail/SendingLimit.h"
-#include "service/storage/SqliteStore.h"
+#include "service/storage/LeaderboardStore.h"
 
 #include <memory>
 #include <thread>
 
 namespace Orbvale::Service::App {
 
-// The whole service, put together from its options: the store at DIR/service.sqlite3, the
-// storage secret at DIR/storage.key, mail, the boards, the keys, the HTTP front and the
-// verifiers.
+// The whole service, put together from its options: the store (DIR/service.sqlite3, or the
+// PostgreSQL database that other processes share), the storage secret, mail, the boards, the
+// keys, the HTTP front and the verifiers.
 class Service {
 public:
     // Throws (with a message for the operator) when a part cannot be set up.
@@ -46,10 +45,9 @@ public:
 
 private:
     const ServiceOptions options;
-    Storage::SqliteStore store;
+    const std::unique_ptr<Storage::LeaderboardStore> store;
     const Keys::StorageSecret secret;
     Mail::MailSender mail;
-    Mail::SendingLimit sendingLimit;
     const Handlers::BoardCatalogue boards;
     Keys::KeyPairPool keyPairs;
     Keys::ConnectionKeys connections;

@@ -1,5 +1,7 @@
 #include "service/app/ServiceOptions.h"
 
+#include "service/storage/OpenStore.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -67,6 +69,12 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     app.add_option("--listen", listen, "address to serve on, HOST:PORT")->capture_default_str();
     app.add_option("--data-dir", options.DataDirectory, "folder of the store and its secret")
         ->required();
+    app.add_option("--database", options.Database,
+                   "a postgresql:// URL of the database that every process of the deployment "
+                   "shares (default: the SQLite file in --data-dir)");
+    app.add_option("--storage-key", options.StorageKey,
+                   "the storage secret file, the same for every process on one database "
+                   "(default DIR/storage.key)");
     app.add_option("--levels", levels, "level catalogue naming the boards");
     auto* outboxOption =
         app.add_option("--mail-outbox", outbox, "folder for outgoing mail (default DIR/outbox)");
@@ -150,6 +158,11 @@ std::optional<ServiceOptions> ParseOptions(const std::vector<std::string>& argum
     }
 
     ParseListen(listen, options);
+    if (!options.Database.empty() && !Storage::IsPostgresUrl(options.Database)) {
+        throw std::invalid_argument(
+            "--database wants a postgresql:// URL (leave it out for the SQLite file in "
+            "--data-dir)");
+    }
     options.RequestTimeout = std::chrono::seconds(timeoutSeconds);
     options.ConnectionExpiry = std::chrono::days(expiryDays);
     limits.HandshakesPerAddress.Burst = static_cast<double>(handshakes);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/handlers/RequestLimits.h"
-#include "service/mail/SendingLimit.h"
+#include "service/storage/LeaderboardStore.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +15,12 @@ struct ServiceOptions {
     std::string Host = "127.0.0.1";
     int Port = 8080;
     std::filesystem::path DataDirectory;
+    // Empty for the embedded store in DataDirectory; a postgresql:// URL for a database that
+    // many service processes share.
+    std::string Database;
+    // The storage secret; every process on one database needs the same. Empty for
+    // DataDirectory/storage.key.
+    std::filesystem::path StorageKey;
     std::filesystem::path Levels;
     // Exactly one of the two: the outbox folder, or the SMTP server's URL.
     std::filesystem::path MailOutbox;
@@ -45,7 +51,7 @@ struct ServiceOptions {
     std::chrono::milliseconds ConnectionExpiry = std::chrono::days(30);
     std::chrono::milliseconds ConnectionSweepInterval = std::chrono::hours(1);
     Handlers::RequestLimits Limits;
-    Mail::SendingLimit::Settings Mail;
+    Storage::LeaderboardStore::MailingLimits Mail;
 };
 
 // The options of the command line, defaults filled in. Throws std::invalid_argument with a

@@ -14,9 +14,8 @@ using Tallyo::DTO::Status;
 
 }  // namespace
 
-AdminHandlers::AdminHandlers(Storage::LeaderboardStore& runs, TopScoreLists& topLists,
-                             const Clock& time)
-    : store(runs), lists(topLists), clock(time) {}
+AdminHandlers::AdminHandlers(Storage::LeaderboardStore& runs, const Clock& time)
+    : store(runs), clock(time) {}
 
 ResponseEnvelope AdminHandlers::GetUnverifiedSession() const {
     constexpr ResponseType Reply = ResponseType::AdminGameSession;
@@ -42,7 +41,6 @@ ResponseEnvelope AdminHandlers::SetGameSessionAsVerified(std::span<const std::ui
         const bool exists = store.FindRun(request.GameSessionId, false).has_value();
         return Refused(Reply, exists ? ErrorType::InvalidRequest : ErrorType::NoSuchObject);
     }
-    if (run->RunStatus == Storage::LeaderboardStore::ListedStatus) lists.Listed(*run);
     return Granted(Reply);
 }
 

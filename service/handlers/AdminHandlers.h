@@ -2,7 +2,6 @@
 
 #include "service/handlers/Clock.h"
 #include "service/handlers/Replies.h"
-#include "service/handlers/TopScoreLists.h"
 #include "service/storage/LeaderboardStore.h"
 
 #include <chrono>
@@ -22,7 +21,7 @@ public:
     // A run handed out this often without a verdict crashes or stalls every verifier: Invalid.
     static constexpr int MaxHandOuts = 3;
 
-    AdminHandlers(Storage::LeaderboardStore& store, TopScoreLists& lists, const Clock& clock);
+    AdminHandlers(Storage::LeaderboardStore& store, const Clock& clock);
 
     // Leases the run that has waited longest for a verdict and sends it with its recording;
     // NoSearchResults when none waits.
@@ -33,7 +32,6 @@ public:
 
 private:
     Storage::LeaderboardStore& store;
-    TopScoreLists& lists;
     const Clock& clock;
 };
 

@@ -80,7 +80,7 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
     if (!budgets.TakeRegistration(context.IpAddress)) {
         throw Overloaded("too many registrations from one address");
     }
-    if (!codes.MayMail(email)) throw Overloaded("the sending limit is reached");
+    if (!codes.ReserveMail(email)) throw Overloaded("the sending limit is reached");
     const VerificationCodes::Issued code = codes.Issue(player.Id, player.Email);
     // The store checks both again: another request may have taken them in the meantime.
     switch (store.AddPlayer(player, nameKey, code.Stored, code.Mail)) {
@@ -91,7 +91,7 @@ ResponseEnvelope PlayerHandlers::CreateNewUser(const RequestContext& context,
         case LeaderboardStore::AddPlayerResult::Added:
             break;
     }
-    codes.Queued(player.Email);
+    codes.Queued();
     return Granted(Reply, Payload(Tallyo::MessageData::ResponseCreatedPlayerMessage(player.Id)));
 }
 

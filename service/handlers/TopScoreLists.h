@@ -9,17 +9,19 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Orbvale::Service::Handlers {
 
 // The public top lists: each player's best listed run on a board, fastest first. A list is
-// read from the store once and then served from memory until a newly listed run enters its
-// rows, because top lists are asked for far more often than they change.
+// read from the store once and then served from memory for as long as the store's version of it
+// stays the same, because top lists are asked for far more often than they change. The version
+// is the store's, so a run listed through any process that shares the store is seen by all.
 class TopScoreLists {
 public:
     static constexpr int MaxRows = 100;
+    static_assert(MaxRows <= Storage::LeaderboardStore::VersionedRows);
 
     explicit TopScoreLists(Storage::LeaderboardStore& store);
 
@@ -30,28 +32,18 @@ public:
     // would lie beyond 255.
     std::uint8_t PlaceOf(std::string_view board, ListPeriod period, float score,
                          const Storage::Guid& player);
-    // Forgets the lists of the run's board that the newly listed run enters.
-    void Listed(const Storage::StoredRun& run);
 
 private:
-    // Where a run ranks: faster first, then earlier start, then lower id.
-    using Rank = std::tuple<float, Storage::DateTime, Storage::Guid>;
     struct CachedList {
         std::shared_ptr<const std::vector<std::uint8_t>> Serialized;
-        // The last row's rank, and whether the list is full: a run ranking after it on a full
-        // list changes nothing.
-        Rank Last;
-        bool Full = false;
+        // The store's version of the list, read before its rows.
+        std::int64_t Version = 0;
     };
-    struct BoardLists {
-        // Counts listed runs, so that a list read while one was listed is not kept.
-        std::uint64_t Generation = 0;
-        std::map<Storage::ListKey, CachedList> Lists;
-    };
+    using ListName = std::pair<std::string, Storage::ListKey>;
 
     Storage::LeaderboardStore& store;
     std::mutex mutex;
-    std::map<std::string, BoardLists, std::less<>> boards;
+    std::map<ListName, CachedList, std::less<>> lists;
 };
 
 }  // namespace Orbvale::Service::Handlers

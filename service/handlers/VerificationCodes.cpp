@@ -28,13 +28,13 @@ std::string RandomCode() {
 
 VerificationCodes::VerificationCodes(Storage::LeaderboardStore& codeStore,
                                      const Keys::StorageSecret& keys, Mail::MailSender& outgoing,
-                                     Mail::SendingLimit& limit,
+                                     const Storage::LeaderboardStore::MailingLimits& mailing,
                                      const Storage::LeaderboardStore::CodeTryLimits& tries,
                                      const Clock& time)
     : store(codeStore),
       secret(keys),
       sender(outgoing),
-      sendingLimit(limit),
+      mailingLimits(mailing),
       tryLimits(tries),
       clock(time) {}
 
@@ -51,12 +51,11 @@ VerificationCodes::Issued VerificationCodes::Issue(const Storage::Guid& playerId
                         expires)};
 }
 
-bool VerificationCodes::MayMail(const std::string& email) const {
-    return sendingLimit.Allows(email, clock.Now());
+bool VerificationCodes::ReserveMail(const std::string& email) const {
+    return store.ReserveMailing(email, clock.Now(), mailingLimits);
 }
 
-void VerificationCodes::Queued(const std::string& email) const {
-    sendingLimit.Count(email, clock.Now());
+void VerificationCodes::Queued() const {
     sender.Wake();
 }
 
@@ -65,7 +64,7 @@ void VerificationCodes::Resend(const Storage::StoredPlayer& player) const {
         live && clock.Now() - live->IssuedAt < ResendInterval) {
         return;
     }
-    if (!sendingLimit.TryReserve(player.Email, clock.Now())) return;
+    if (!ReserveMail(player.Email)) return;
     const Issued issued = Issue(player.Id, player.Email);
     store.PutCode(issued.Stored, issued.Mail);
     sender.Wake();

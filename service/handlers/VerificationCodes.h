@@ -3,7 +3,6 @@
 #include "service/handlers/Clock.h"
 #include "service/keys/StorageSecret.h"
 #include "service/mail/MailSender.h"
-#include "service/mail/SendingLimit.h"
 #include "service/storage/LeaderboardStore.h"
 
 #include <chrono>
@@ -23,7 +22,8 @@ public:
     static constexpr auto ResendInterval = std::chrono::minutes(1);
 
     VerificationCodes(Storage::LeaderboardStore& store, const Keys::StorageSecret& secret,
-                      Mail::MailSender& mailSender, Mail::SendingLimit& sendingLimit,
+                      Mail::MailSender& mailSender,
+                      const Storage::LeaderboardStore::MailingLimits& mailingLimits,
                       const Storage::LeaderboardStore::CodeTryLimits& tryLimits,
                       const Clock& clock);
 
@@ -34,10 +34,11 @@ public:
     };
     // A new code for the player, not yet stored nor queued.
     Issued Issue(const Storage::Guid& playerId, const std::string& email) const;
-    // Whether the sending limit lets a code go to the address now.
-    bool MayMail(const std::string& email) const;
-    // Counts a code queued for the address against the sending limit and sends it.
-    void Queued(const std::string& email) const;
+    // Counts a code for the address against the sending limit, kept in the store so that it
+    // holds across every process that shares it; false when the limit allows no mail there now.
+    bool ReserveMail(const std::string& email) const;
+    // Sends a code queued for the player now.
+    void Queued() const;
 
     // Stores and mails a new code, unless the live one is younger than ResendInterval or the
     // sending limit allows no mail to the player's address now.
@@ -50,7 +51,7 @@ private:
     Storage::LeaderboardStore& store;
     const Keys::StorageSecret& secret;
     Mail::MailSender& sender;
-    Mail::SendingLimit& sendingLimit;
+    const Storage::LeaderboardStore::MailingLimits mailingLimits;
     const Storage::LeaderboardStore::CodeTryLimits tryLimits;
     const Clock& clock;
 };

@@ -16,6 +16,10 @@ constexpr auto LookInterval = std::chrono::seconds(1);
 constexpr auto FirstRetryPause = std::chrono::seconds(5);
 constexpr auto LongestRetryPause = std::chrono::minutes(10);
 constexpr int MessagesPerLook = 32;
+// How long a message taken from the queue is held back from the other senders sharing it: far
+// longer than a try takes (SMTP gives up within a minute), so only a sender that died with it
+// leaves it to be sent again.
+constexpr auto TakenFor = std::chrono::minutes(5);
 
 // Address, subject and body, each followed by a NUL: none of them holds one.
 Storage::Bytes Pack(const MailMessage& message) {
@@ -100,7 +104,8 @@ void MailSender::Run() {
 
 void MailSender::SendDue() {
     for (;;) {
-        const std::vector<Storage::QueuedMail> due = store.DueMail(now(), MessagesPerLook);
+        const std::vector<Storage::QueuedMail> due =
+            store.TakeDueMail(now(), now() + TakenFor, MessagesPerLook);
         for (const Storage::QueuedMail& mail : due) {
             if (now() > mail.Expires) {
                 spdlog::warn("mail: message {} expired after {} tries unsent", mail.Id, mail.Tries);

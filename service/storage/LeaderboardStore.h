@@ -22,6 +22,7 @@ class LeaderboardStore {
 public:
     // A run is listed, and counts for places, only once a verifier has found it honest.
     static constexpr Status ListedStatus = Status::Valid;
+    static constexpr int VersionedRows = 100;
 
     enum class AddPlayerResult { Added, EmailTaken, UserNameTaken };
 
@@ -32,6 +33,15 @@ public:
         TimeSpan Window = std::chrono::hours(1);
     };
     enum class CodeTry { Accepted, Wrong, Refused };
+
+    // How much mail goes out: to one address at most one message an interval and a few an
+    // hour, and in all a bounded number an hour, so that nobody can make the service mail an
+    // address of their choosing over and over, nor flood its mail server.
+    struct MailingLimits {
+        TimeSpan PerAddressInterval = std::chrono::minutes(1);
+        std::int64_t PerAddressPerHour = 5;
+        std::int64_t PerHour = 600;
+    };
 
     virtual ~LeaderboardStore() = default;
 
@@ -84,17 +94,26 @@ public:
     // The best listed run of each player on the board's list, fastest first (earlier start, then
     // id, breaking ties), at most limit rows.
     virtual std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) = 0;
+    // Moves whenever a change reaches the first VersionedRows rows of the list: a copy of
+    // those rows read after the version was is up to date for as long as the version stays.
+    virtual std::int64_t ListVersion(std::string_view board, ListKey list) = 0;
     // How many players other than exceptPlayer have a listed run on the list faster than score,
     // counted up to atMost.
     virtual std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
                                             const Guid& exceptPlayer, std::int64_t atMost) = 0;
 
-    // Mail waiting to go out whose next try is due at now, longest waiting first.
-    virtual std::vector<QueuedMail> DueMail(DateTime now, int limit) = 0;
+    // Mail waiting to go out whose next try is due at now, longest waiting first, each held
+    // back from every other sender until heldUntil: two senders never send one message at once,
+    // and a sender that dies with it leaves it to be sent again then.
+    virtual std::vector<QueuedMail> TakeDueMail(DateTime now, DateTime heldUntil, int limit) = 0;
     virtual void MarkMailSent(std::int64_t id, DateTime now) = 0;
     // Counts a failed try; the next one is due at nextTry.
     virtual void PostponeMail(std::int64_t id, DateTime nextTry) = 0;
     virtual void DropMail(std::int64_t id) = 0;
+    // Counts one message to the address at now, as one step with checking that the limits
+    // allow it; false, counting nothing, when they do not.
+    virtual bool ReserveMailing(std::string_view address, DateTime now,
+                                const MailingLimits& limits) = 0;
 
     // Hands out the run that has waited longest for a verdict (by upload time), with its
     // recording, marked Verifying and leased on the terms: a Saved run, or a Verifying run whose

@@ -1,5 +1,7 @@
 #include "service/storage/SqliteMailQueue.h"
 
+#include <algorithm>
+
 namespace Orbvale::Service::Storage {
 
 namespace {
@@ -18,11 +20,14 @@ void QueueMail(SqliteConnection& connection, const QueuedMail& mail) {
     insert->Execute();
 }
 
-std::vector<QueuedMail> DueMail(SqliteConnection& connection, DateTime now, int limit) {
+std::vector<QueuedMail> TakeDueMail(SqliteConnection& connection, DateTime now, DateTime heldUntil,
+                                    int limit) {
     const Statement query = connection.Statement(
-        "SELECT id, sealed, queued, expires, tries FROM mail_queue "
-        "WHERE sent IS NULL AND next_try <= ?1 ORDER BY next_try LIMIT ?2");
-    query->Bind(1, now.Ticks()).Bind(2, std::int64_t{limit});
+        "UPDATE mail_queue SET taken_until = ?2 WHERE id IN (SELECT id FROM mail_queue "
+        "WHERE sent IS NULL AND next_try <= ?1 AND COALESCE(taken_until, 0) <= ?1 "
+        "ORDER BY next_try LIMIT ?3) "
+        "RETURNING id, sealed, queued, expires, tries");
+    query->Bind(1, now.Ticks()).Bind(2, heldUntil.Ticks()).Bind(3, std::int64_t{limit});
     std::vector<QueuedMail> due;
     const auto time = [&](int column) {
         return DateTime(query->Int(column),
@@ -32,6 +37,9 @@ std::vector<QueuedMail> DueMail(SqliteConnection& connection, DateTime now, int 
         due.push_back({query->Int(0), query->Blob(1), time(2), time(3),
                        static_cast<std::int32_t>(query->Int(4))});
     }
+    // RETURNING gives the rows in no set order; the ids count up as mail is queued.
+    std::sort(due.begin(), due.end(),
+              [](const QueuedMail& a, const QueuedMail& b) { return a.Id < b.Id; });
     return due;
 }
 
@@ -45,7 +53,8 @@ void MarkMailSent(SqliteConnection& connection, std::int64_t id, DateTime now) {
 
 void PostponeMail(SqliteConnection& connection, std::int64_t id, DateTime nextTry) {
     const Statement update = connection.Statement(
-        "UPDATE mail_queue SET next_try = ?2, tries = tries + 1 WHERE id = ?1");
+        "UPDATE mail_queue SET next_try = ?2, tries = tries + 1, taken_until = NULL "
+        "WHERE id = ?1");
     update->Bind(1, id).Bind(2, nextTry.Ticks());
     update->Execute();
 }
@@ -54,6 +63,36 @@ void DropMail(SqliteConnection& connection, std::int64_t id) {
     const Statement remove = connection.Statement("DELETE FROM mail_queue WHERE id = ?1");
     remove->Bind(1, id);
     remove->Execute();
+}
+
+bool ReserveMailing(SqliteConnection& connection, std::string_view address, DateTime now,
+                    const LeaderboardStore::MailingLimits& limits) {
+    // On the one writing connection: no other write comes between the counts and the new row.
+    {
+        const Statement forget = connection.Statement("DELETE FROM mail_sendings WHERE sent <= ?1");
+        forget->Bind(1, (now - std::chrono::hours(1)).Ticks());
+        forget->Execute();
+    }
+    {
+        const Statement counts = connection.Statement(
+            "SELECT (SELECT COUNT(*) FROM mail_sendings), "
+            "(SELECT COUNT(*) FROM mail_sendings WHERE recipient = ?1), "
+            "(SELECT COALESCE(MAX(sent), 0) FROM mail_sendings WHERE recipient = ?1)");
+        counts->Bind(1, address);
+        if (!counts->Step()) return false;
+        const bool allowed = counts->Int(0) < limits.PerHour &&
+                             counts->Int(1) < limits.PerAddressPerHour &&
+                             (counts->Int(1) == 0 ||
+                              now.Ticks() - counts->Int(2) >= limits.PerAddressInterval.count());
+        if (!allowed) return false;
+    }
+    {
+        const Statement insert =
+            connection.Statement("INSERT INTO mail_sendings (recipient, sent) VALUES (?1, ?2)");
+        insert->Bind(1, address).Bind(2, now.Ticks());
+        insert->Execute();
+    }
+    return true;
 }
 
 }  // namespace Orbvale::Service::Storage

@@ -1,5 +1,6 @@
 #include "service/storage/SqliteSchema.h"
 
+#include "service/storage/LeaderboardStore.h"
 #include "service/storage/SqliteTransaction.h"
 #include "service/storage/StorageError.h"
 #include "service/storage/StoredRecords.h"
@@ -10,7 +11,7 @@ namespace Orbvale::Service::Storage {
 
 namespace {
 
-constexpr std::int64_t SchemaVersion = 5;
+constexpr std::int64_t SchemaVersion = 6;
 
 // Times are 100-nanosecond ticks (UTC); ids and digests are 16- and 32-byte blobs.
 constexpr const char* SchemaVersion1 = R"sql(
@@ -131,29 +132,37 @@ constexpr const char* KeepTheBetter = R"sql(
         < (best_runs.score, best_runs.start_time, best_runs.run_id)
 )sql";
 
-// A run judged Valid enters both its lists.
-std::string ListJudgedRun() {
-    return std::string(
-               "CREATE TRIGGER runs_listed AFTER UPDATE OF status ON runs "
-               "WHEN NEW.status = 5 BEGIN ") +
-           "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) VALUES "
-           "(NEW.board, 0, NEW.player_id, NEW.id, NEW.score, NEW.start_time), "
-           "(NEW.board, " +
-           MonthListOf("NEW.start_time") + ", NEW.player_id, NEW.id, NEW.score, NEW.start_time)" +
-           KeepTheBetter + "; END;";
+// A run judged Valid enters both its lists; where it became its player's best within the
+// lists' first rows (the versioned ones), the list's version moves.
+std::string ListJudgedRun(bool versioned) {
+    std::string trigger =
+        std::string(
+            "CREATE TRIGGER runs_listed AFTER UPDATE OF status ON runs "
+            "WHEN NEW.status = 5 BEGIN ") +
+        "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) VALUES "
+        "(NEW.board, 0, NEW.player_id, NEW.id, NEW.score, NEW.start_time), "
+        "(NEW.board, " +
+        MonthListOf("NEW.start_time") + ", NEW.player_id, NEW.id, NEW.score, NEW.start_time)" +
+        KeepTheBetter + ";";
+    if (versioned) {
+        trigger +=
+            "INSERT INTO list_versions (board, list, version) "
+            "SELECT board, list, 1 FROM best_runs AS entered "
+            "WHERE board = NEW.board AND list IN (0, " +
+            MonthListOf("NEW.start_time") +
+            ") AND player_id = NEW.player_id AND run_id = NEW.id "
+            "AND (SELECT COUNT(*) FROM (SELECT 1 FROM best_runs AS ahead "
+            "  WHERE ahead.board = entered.board AND ahead.list = entered.list "
+            "  AND (ahead.score, ahead.start_time, ahead.run_id) "
+            "    < (entered.score, entered.start_time, entered.run_id) LIMIT " +
+            std::to_string(LeaderboardStore::VersionedRows) + ")) < " +
+            std::to_string(LeaderboardStore::VersionedRows) +
+            " ON CONFLICT (board, list) DO UPDATE SET version = version + 1;";
+    }
+    return trigger + " END;";
 }
 
-void AddBestRuns(SqliteConnection& connection) {
-    connection.ExecuteScript(BestRunsTable);
-    connection.ExecuteScript(ListJudgedRun().c_str());
-    RebuildBestRuns(connection);
-    connection.ExecuteScript("PRAGMA user_version = 3;");
-}
-static_assert(static_cast<int>(Status::Valid) == 5);
-
-}  // namespace
-
-void RebuildBestRuns(SqliteConnection& connection) {
+void ListValidRuns(SqliteConnection& connection) {
     // One pass over the listed runs sorted, rather than one upsert per run: seconds for
     // millions of runs.
     const std::string listed =
@@ -169,6 +178,48 @@ void RebuildBestRuns(SqliteConnection& connection) {
          "    ORDER BY score, start_time, id) AS rank FROM (" +
          listed + ")) WHERE rank = 1;")
             .c_str());
+}
+
+void AddBestRuns(SqliteConnection& connection) {
+    connection.ExecuteScript(BestRunsTable);
+    connection.ExecuteScript(ListJudgedRun(false).c_str());
+    ListValidRuns(connection);
+    connection.ExecuteScript("PRAGMA user_version = 3;");
+}
+
+// What every process needs to share when several use one store: list_versions counts the
+// changes to the first rows of each list (runs_listed moves it when a newly listed run becomes
+// its player's best within them), mail_sendings is the mail sent within the hour, for the
+// sending limit, and a message a sender has taken from the queue is left to it until
+// taken_until.
+std::string SchemaVersion6() {
+    return std::string(R"sql(
+CREATE TABLE list_versions (
+    board TEXT NOT NULL,
+    list INTEGER NOT NULL,
+    version INTEGER NOT NULL,
+    PRIMARY KEY (board, list)
+) WITHOUT ROWID;
+CREATE TABLE mail_sendings (
+    recipient TEXT NOT NULL,
+    sent INTEGER NOT NULL
+);
+CREATE INDEX mail_sendings_by_recipient ON mail_sendings(recipient, sent);
+CREATE INDEX mail_sendings_by_time ON mail_sendings(sent);
+ALTER TABLE mail_queue ADD COLUMN taken_until INTEGER;
+DROP TRIGGER runs_listed;
+)sql") + ListJudgedRun(true) +
+           "PRAGMA user_version = 6;";
+}
+
+static_assert(static_cast<int>(Status::Valid) == 5);
+
+}  // namespace
+
+void RebuildBestRuns(SqliteConnection& connection) {
+    ListValidRuns(connection);
+    // Copies of lists read before are out of date.
+    connection.ExecuteScript("UPDATE list_versions SET version = version + 1;");
 }
 
 void PrepareSchema(SqliteConnection& connection) {
@@ -188,6 +239,7 @@ void PrepareSchema(SqliteConnection& connection) {
     if (version < 3) AddBestRuns(connection);
     if (version < 4) connection.ExecuteScript(SchemaVersion4);
     if (version < 5) connection.ExecuteScript(SchemaVersion5);
+    if (version < 6) connection.ExecuteScript(SchemaVersion6().c_str());
     transaction.Commit();
 }
 

@@ -1,5 +1,6 @@
 #include "service/storage/SqliteSignIn.h"
 
+#include "service/storage/SameDigest.h"
 #include "service/storage/SqliteTransaction.h"
 
 namespace Orbvale::Service::Storage {
@@ -35,14 +36,6 @@ bool TakeFromBudget(SqliteConnection& connection, std::span<const std::uint8_t> 
         .Bind(3, now.Ticks() - limits.Window.count())
         .Bind(4, std::int64_t{limits.TriesPerWindow});
     return upsert->Execute() == 1;
-}
-
-bool SameDigest(const std::vector<std::uint8_t>& stored, const StoredCode::Digest& offered) {
-    if (stored.size() != offered.size()) return false;
-    // Every byte is looked at, so the time taken tells nothing about where they differ.
-    std::uint8_t difference = 0;
-    for (std::size_t at = 0; at < offered.size(); ++at) difference |= stored[at] ^ offered[at];
-    return difference == 0;
 }
 
 }  // namespace

@@ -308,17 +308,10 @@ void SqliteStore::PutCode(const StoredCode& code, const QueuedMail& mail) {
     });
 }
 
-LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
-                                               const StoredCode::Digest& offered, DateTime now,
-                                               const CodeTryLimits& limits) {
+std::vector<QueuedMail> SqliteStore::TakeDueMail(DateTime now, DateTime heldUntil, int limit) {
     return writer.Write([&](SqliteConnection& database) {
-        return Storage::TryCode(database, playerId, offered, now, limits);
+        return Storage::TakeDueMail(database, now, heldUntil, limit);
     });
-}
-
-std::vector<QueuedMail> SqliteStore::DueMail(DateTime now, int limit) {
-    return Reading(
-        [&](SqliteConnection& database) { return Storage::DueMail(database, now, limit); });
 }
 
 void SqliteStore::MarkMailSent(std::int64_t id, DateTime now) {
@@ -331,6 +324,21 @@ void SqliteStore::PostponeMail(std::int64_t id, DateTime nextTry) {
 
 void SqliteStore::DropMail(std::int64_t id) {
     writer.Write([&](SqliteConnection& database) { Storage::DropMail(database, id); });
+}
+
+bool SqliteStore::ReserveMailing(std::string_view address, DateTime now,
+                                 const MailingLimits& limits) {
+    return writer.Write([&](SqliteConnection& database) {
+        return Storage::ReserveMailing(database, address, now, limits);
+    });
+}
+
+LeaderboardStore::CodeTry SqliteStore::TryCode(const Guid& playerId,
+                                               const StoredCode::Digest& offered, DateTime now,
+                                               const CodeTryLimits& limits) {
+    return writer.Write([&](SqliteConnection& database) {
+        return Storage::TryCode(database, playerId, offered, now, limits);
+    });
 }
 
 void SqliteStore::AddRun(const StoredRun& run) {
@@ -444,6 +452,15 @@ std::vector<TopRun> SqliteStore::TopRuns(std::string_view board, ListKey list, i
                             ReadTime(query, 3)});
         }
         return rows;
+    });
+}
+
+std::int64_t SqliteStore::ListVersion(std::string_view board, ListKey list) {
+    return Reading([&](SqliteConnection& database) -> std::int64_t {
+        const Statement query =
+            database.Statement("SELECT version FROM list_versions WHERE board = ?1 AND list = ?2");
+        query->Bind(1, board).Bind(2, std::int64_t{list});
+        return query->Step() ? query->Int(0) : 0;
     });
 }
 

@@ -42,13 +42,16 @@ public:
                        std::span<const std::uint8_t> recording) override;
 
     std::vector<TopRun> TopRuns(std::string_view board, ListKey list, int limit) override;
+    std::int64_t ListVersion(std::string_view board, ListKey list) override;
     std::int64_t CountPlayersFaster(std::string_view board, ListKey list, float score,
                                     const Guid& exceptPlayer, std::int64_t atMost) override;
 
-    std::vector<QueuedMail> DueMail(DateTime now, int limit) override;
+    std::vector<QueuedMail> TakeDueMail(DateTime now, DateTime heldUntil, int limit) override;
     void MarkMailSent(std::int64_t id, DateTime now) override;
     void PostponeMail(std::int64_t id, DateTime nextTry) override;
     void DropMail(std::int64_t id) override;
+    bool ReserveMailing(std::string_view address, DateTime now,
+                        const MailingLimits& limits) override;
 
     VerificationHandOut LeaseOldestUnverified(const LeaseTerms& terms) override;
     std::optional<StoredRun> StoreVerdict(const Guid& runId, Status verdict, DateTime now) override;

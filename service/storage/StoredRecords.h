@@ -113,4 +113,9 @@ struct VerificationHandOut {
 using ListKey = std::int32_t;
 inline constexpr ListKey AllTimeList = 0;
 
+// The month list of a run that started at start.
+inline ListKey MonthList(DateTime start) {
+    return start.Year() * 100 + start.Month();
+}
+
 }  // namespace Orbvale::Service::Storage

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 using ps::Guid;
 
 // The protocol spoken by hand, for what the game's client would never send: its own key pair
-// and connection, one kept-alive HTTP (or HTTPS) connection, and every reply read whatever its
+// and connection, one kept-alive HTTP (or HTTPS) connection to each service it is given (each
+// request to the next of them, as behind a load balancer), and every reply read whatever its
 // status.
 class RawClient {
 public:
@@ -47,11 +49,17 @@ public:
     // origin is the service's scheme, host and port; caCertificate names the PEM file its
     // HTTPS certificate is checked against.
     explicit RawClient(const std::string& origin, const std::string& caCertificate = "")
-        : http(origin) {
-        http.set_keep_alive(true);
-        http.set_tcp_nodelay(true);
-        http.set_read_timeout(10, 0);
-        if (!caCertificate.empty()) http.set_ca_cert_path(caCertificate.c_str());
+        : RawClient(std::vector<std::string>{origin}, caCertificate) {}
+    explicit RawClient(const std::vector<std::string>& origins,
+                       const std::string& caCertificate = "") {
+        for (const std::string& origin : origins) {
+            httplib::Client& http =
+                *services.emplace_back(std::make_unique<httplib::Client>(origin));
+            http.set_keep_alive(true);
+            http.set_tcp_nodelay(true);
+            http.set_read_timeout(10, 0);
+            if (!caCertificate.empty()) http.set_ca_cert_path(caCertificate.c_str());
+        }
     }
 
     Reply Handshake() {
@@ -76,6 +84,13 @@ public:
         return Put(
             ps::Serialize(Tallyo::Request::ClientRequestEnvelope(type, connection, player, data)));
     }
+    // Only the HTTP status and the round trip: the sealed reply is left unopened, which costs a
+    // client far more than the service (one private-key operation per 128 bytes of it).
+    Reply SendUnopened(RequestType type, const Bytes& payload, std::optional<Guid> player = {}) {
+        return Put(ps::Serialize(Tallyo::Request::ClientRequestEnvelope(
+                       type, connection, player, channel.EncryptBytes(payload))),
+                   false);
+    }
 
     Reply Verify(const std::string& email, const std::string& code) {
         return Send(RequestType::VerifyPlayer,
@@ -90,14 +105,16 @@ public:
         return Send(RequestType::DoesPlayerExist, Bytes(email.begin(), email.end()));
     }
 
-    Reply Put(const Bytes& body) {
+    Reply Put(const Bytes& body, bool open = true) {
         Reply reply;
         const std::string sent(body.begin(), body.end());
+        httplib::Client& http = *services[next++ % services.size()];
         const auto started = std::chrono::steady_clock::now();
         const auto result = http.Put("/Tallyo", sent, "application/octet-stream");
         reply.RoundTrip = std::chrono::steady_clock::now() - started;
         if (!result) return reply;
         reply.Status = result->status;
+        if (!open) return reply;
         const Bytes bytes(result->body.begin(), result->body.end());
         try {
             const Bytes plain = result->status == 200 ? channel.DecryptBytes(bytes) : bytes;
@@ -112,7 +129,8 @@ public:
     const Com::Quarnel::PackrelToolbox::RSA::RsaCommunication& Channel() const { return channel; }
 
 private:
-    httplib::Client http;
+    std::vector<std::unique_ptr<httplib::Client>> services;
+    std::size_t next = 0;
     Com::Quarnel::PackrelToolbox::RSA::RsaCommunication channel;
     std::int32_t connection = 0;
 };

@@ -1,7 +1,5 @@
 #include "ServiceFixture.h"
 
-#include <sqlite3.h>
-
 namespace {
 
 using namespace ServiceTests;
@@ -142,10 +140,7 @@ TEST_F(Registration, RefusalsCarryTheirErrors) {
 TEST_F(Registration, NamesStoredBeforeTheyWereFoldedAreKeyedAtStart) {
     Device phone(service);
     ASSERT_TRUE(Create(phone, "Ada", "", "ada@example.org")->Success());
-    sqlite3* database = nullptr;
-    sqlite3_open((service.Data() / "data" / "service.sqlite3").c_str(), &database);
-    sqlite3_exec(database, "DELETE FROM player_name_keys", nullptr, nullptr, nullptr);
-    sqlite3_close(database);
+    service.Execute("DELETE FROM player_name_keys");
 
     service.Restart();
     Device tablet(service);

@@ -7,7 +7,6 @@
 #include <httplib.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -22,21 +21,15 @@ using Tallyo::Request::ClientRequestEnvelope;
 using Tallyo::Request::RequestType;
 
 // Rows in every table of the store, read beside the running service.
-std::vector<std::int64_t> RowCounts(const std::filesystem::path& file) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+std::vector<std::int64_t> RowCounts(const RunningService& service) {
     std::vector<std::int64_t> counts;
     for (const char* sql :
          {"SELECT COUNT(*) FROM connections", "SELECT COUNT(*) FROM players",
           "SELECT COUNT(*) FROM verification_codes", "SELECT COUNT(*) FROM runs",
           "SELECT COUNT(*) FROM save_permissions", "SELECT COUNT(*) FROM runs WHERE status = 2"}) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-        counts.push_back(sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0)
-                                                               : -1);
-        sqlite3_finalize(statement);
+        const std::string count = service.Query(sql);
+        counts.push_back(count.empty() ? -1 : std::stoll(count));
     }
-    sqlite3_close(database);
     return counts;
 }
 
@@ -106,7 +99,7 @@ TEST_F(Robustness, MalformedBodiesGetBadRequestAndChangeNothing) {
     const Tallyo::DTO::Player ada = phone.Register(service, "ada");
     ASSERT_TRUE(phone.PlayAndUpload(service, ada.PlayerID, 12.0f));
     const std::int32_t connection = Tallyo::ProcessConnection::Instance().ConnectionId;
-    const auto before = RowCounts(service.Data() / "data" / "service.sqlite3");
+    const auto before = RowCounts(service);
 
     std::mt19937 random(7);
     Bytes noise(300);
@@ -142,7 +135,7 @@ TEST_F(Robustness, MalformedBodiesGetBadRequestAndChangeNothing) {
         EXPECT_EQ(reply->status, 400) << each.Case;
         EXPECT_TRUE(reply->body.empty()) << each.Case;
     }
-    EXPECT_EQ(RowCounts(service.Data() / "data" / "service.sqlite3"), before);
+    EXPECT_EQ(RowCounts(service), before);
 
     // A connection the service never opened has no key to seal a reply with: the refusal
     // comes back plain, with an error status.
@@ -161,10 +154,11 @@ TEST_F(Robustness, MalformedBodiesGetBadRequestAndChangeNothing) {
                     Device::AdminKeys{otherKeys.RemotePrivateKeys, otherKeys.LocalPublicKey});
     EXPECT_FALSE(impostor.Await(impostor.Api().OnAdminResponseGameSession,
                                 [&] { impostor.Api().AdminGetUnverifiedSession(); }));
-    EXPECT_EQ(RowCounts(service.Data() / "data" / "service.sqlite3"), before);
+    EXPECT_EQ(RowCounts(service), before);
 }
 
 TEST_F(Robustness, AFullDiskIsAnsweredWithTheProtocolsErrorAndOneLogLine) {
+    if (service.OnPostgres()) GTEST_SKIP() << "the database server's disk is not the service's";
     RawClient connected(service.Origin());
     ASSERT_TRUE(connected.Handshake().Succeeded());
     RawClient newcomer(service.Origin());

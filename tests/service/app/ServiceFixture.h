@@ -7,6 +7,8 @@
 #include "leaderboard/records/AdminKeyFile.h"
 #include "leaderboard/transport/HttpClientWrapper.h"
 #include "service/app/Service.h"
+#include "storage/PostgresCluster.h"
+#include "storage/StoreBackends.h"
 #include "toolbox/rsa/KeyPairs.h"
 #include "toolbox/serialization/Serialization.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -55,6 +58,10 @@ public:
     explicit RunningService(Configure configure = {},
                             const Orbvale::Service::Handlers::Clock* otherClock = nullptr)
         : configureOptions(std::move(configure)), serviceClock(otherClock ? otherClock : &clock) {
+        if (const char* store = std::getenv("ORBVALE_TEST_STORE");
+            store && std::string(store) == "postgresql") {
+            database = Cluster().NewDatabase();
+        }
         WriteFile(directory.Path() / "levels",
                   "1|Level 1|Level1|Track|0|1\n2|Level 2|Level2|Track|0|1\n3|Menu|Menu|Track|0|0");
         const Com::Quarnel::PackrelToolbox::PackrelToolbox::RSA::KeyPairs pairs(1024);
@@ -93,6 +100,7 @@ public:
         options.AdminKey = directory.Path() / "admin.key";
         options.AdminClientKey = directory.Path() / "admin-client.pub";
         options.WorkerThreads = 4;
+        options.Database = database;
         if (configureOptions) configureOptions(options);
         tls = options.TlsCertificate.has_value();
         service = std::make_unique<Orbvale::Service::App::Service>(options, *serviceClock);
@@ -119,30 +127,67 @@ public:
 
     // Waits (a few seconds at most) until the store holds no mail due and unsent.
     void AwaitMailSent() const {
-        const auto file = directory.Path() / "data" / "service.sqlite3";
         for (int look = 0; look < 250; ++look) {
-            sqlite3* database = nullptr;
-            sqlite3_stmt* query = nullptr;
-            sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_prepare_v2(database,
-                               "SELECT COUNT(*) FROM mail_queue WHERE sent IS NULL "
-                               "AND next_try <= ?1",
-                               -1, &query, nullptr);
-            sqlite3_bind_int64(query, 1, serviceClock->Now().Ticks());
-            const bool waiting = sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0);
-            sqlite3_finalize(query);
-            sqlite3_close(database);
-            if (!waiting) return;
+            const std::string waiting =
+                Query("SELECT COUNT(*) FROM mail_queue WHERE sent IS NULL AND next_try <= " +
+                      std::to_string(serviceClock->Now().Ticks()));
+            if (waiting == "0") return;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+    }
+
+    // Whether the service keeps its data in PostgreSQL: the tests run on both stores, on
+    // PostgreSQL when ORBVALE_TEST_STORE is postgresql.
+    bool OnPostgres() const { return !database.empty(); }
+    // The first value of a query on the service's store, as text; empty when it gives none. The
+    // SQL reads the same on both stores, with ids written as Blob gives them.
+    std::string Query(const std::string& sql) const {
+        if (OnPostgres()) {
+            return Cluster().Query(Orbvale::Service::Testing::PostgresCluster::DatabaseOf(database),
+                                   sql);
+        }
+        std::string value;
+        sqlite3* file = nullptr;
+        sqlite3_open_v2((directory.Path() / "data" / "service.sqlite3").c_str(), &file,
+                        SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(
+            file, sql.c_str(),
+            [](void* first, int, char** values, char**) {
+                if (values[0]) *static_cast<std::string*>(first) = values[0];
+                return 1;
+            },
+            &value, nullptr);
+        sqlite3_close(file);
+        return value;
+    }
+    void Execute(const std::string& sql) const {
+        if (OnPostgres()) {
+            Cluster().Execute(Orbvale::Service::Testing::PostgresCluster::DatabaseOf(database),
+                              sql);
+            return;
+        }
+        sqlite3* file = nullptr;
+        sqlite3_open((directory.Path() / "data" / "service.sqlite3").c_str(), &file);
+        sqlite3_exec(file, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(file);
+    }
+    std::string Blob(const Guid& id) const {
+        const std::string hex = Orbvale::Service::Testing::Hex(id);
+        return OnPostgres() ? "'\\x" + hex + "'::bytea" : "X'" + hex + "'";
     }
 
     // The verification codes mailed to an address, oldest first, once the mail due is sent.
     std::vector<std::string> CodesMailedTo(const std::string& email) const {
         AwaitMailSent();
+        return CodesInOutbox(directory.Path() / "outbox", email);
+    }
+
+    // The codes in the messages to email in an outbox folder, oldest first.
+    static std::vector<std::string> CodesInOutbox(const std::filesystem::path& outbox,
+                                                  const std::string& email) {
         std::vector<std::filesystem::path> files;
-        if (!std::filesystem::is_directory(directory.Path() / "outbox")) return {};
-        for (const auto& entry : std::filesystem::directory_iterator(directory.Path() / "outbox")) {
+        if (!std::filesystem::is_directory(outbox)) return {};
+        for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
             if (entry.path().extension() == ".eml") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
@@ -169,7 +214,15 @@ private:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
+    static Orbvale::Service::Testing::PostgresCluster& Cluster() {
+        auto* cluster = Orbvale::Service::Testing::PostgresCluster::Shared();
+        if (!cluster)
+            throw std::runtime_error(Orbvale::Service::Testing::PostgresCluster::Reason());
+        return *cluster;
+    }
+
     Engine::Testing::TemporaryFolder directory;
+    std::string database;
     Tallyo::AdminKeyFile adminKeys;
     Configure configureOptions;
     TestClock clock;
@@ -184,9 +237,10 @@ private:
 // far as the client can tell: no connection, a fresh key pair.
 class Device {
 public:
-    explicit Device(const RunningService& service) {
+    explicit Device(const RunningService& service) : Device(service.Url()) {}
+    explicit Device(const std::string& url) {
         Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
-        api.emplace(service.Url(), 5000, transport);
+        api.emplace(url, 5000, transport);
     }
 
     // An administrator's device: its own key pair and the service's administrator public key.
@@ -194,9 +248,10 @@ public:
         Bytes ClientKeys;
         Bytes ServicePublicKey;
     };
-    Device(const RunningService& service, const AdminKeys& keys) {
+    Device(const RunningService& service, const AdminKeys& keys) : Device(service.Url(), keys) {}
+    Device(const std::string& url, const AdminKeys& keys) {
         Tallyo::ProcessConnection::Instance() = Tallyo::ProcessConnection{};
-        api.emplace(service.Url(), 5000, transport, keys.ClientKeys, keys.ServicePublicKey);
+        api.emplace(url, 5000, transport, keys.ClientKeys, keys.ServicePublicKey);
     }
 
     Tallyo::TallyoApi& Api() { return *api; }
@@ -222,12 +277,20 @@ public:
 
     // Registers and verifies a player with the code from the outbox.
     Tallyo::DTO::Player Register(RunningService& service, const std::string& userName) {
+        return Register(userName,
+                        [&](const std::string& email) { return service.CodesMailedTo(email); });
+    }
+    // With the codes mailed to an address from codesMailedTo.
+    Tallyo::DTO::Player Register(
+        const std::string& userName,
+        const std::function<std::vector<std::string>(const std::string&)>& codesMailedTo) {
         const std::string email = userName + "@example.org";
         const auto created = Await(api->OnResponseCreatePlayerMessage,
                                    [&] { api->RequestNewPlayer(userName, "", email); });
         EXPECT_TRUE(created && created->Success());
         const auto verified = Await(api->OnResponseGetPlayerMessage, [&] {
-            api->RequestVerifyPlayer(email, service.CodesMailedTo(email).back());
+            const auto codes = codesMailedTo(email);
+            api->RequestVerifyPlayer(email, codes.empty() ? "" : codes.back());
         });
         EXPECT_TRUE(verified && verified->Success());
         return *verified->Player();

@@ -1,8 +1,6 @@
 #include "RawClient.h"
 #include "ServiceFixture.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
 
 namespace {
@@ -11,16 +9,8 @@ using namespace ServiceTests;
 using Tallyo::ErrorType;
 
 std::int64_t WrongTriesOf(const RunningService& service) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2((service.Data() / "data" / "service.sqlite3").c_str(), &database,
-                    SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(database, "SELECT wrong_tries FROM verification_codes", -1, &query, nullptr);
-    const std::int64_t tries =
-        sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
-    sqlite3_finalize(query);
-    sqlite3_close(database);
-    return tries;
+    const std::string tries = service.Query("SELECT wrong_tries FROM verification_codes");
+    return tries.empty() ? -1 : std::stoll(tries);
 }
 
 TEST(SignInLimits, SixtyTriesAtOnceAreNeverMoreThanTheCodesFive) {

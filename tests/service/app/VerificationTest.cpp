@@ -8,7 +8,6 @@
 
 #include <httplib.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,17 +76,9 @@ protected:
     int VerifyOne() { return WaitForExit(StartVerifier(service.Url())); }
 
     Status StatusOf(const Guid& run) const {
-        sqlite3* database = nullptr;
-        sqlite3_open_v2((service.Data() / "data" / "service.sqlite3").c_str(), &database,
-                        SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(database, "SELECT status FROM runs WHERE id = ?1", -1, &query, nullptr);
-        const auto id = run.ToByteArray();
-        sqlite3_bind_blob(query, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-        const int status = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
-        sqlite3_finalize(query);
-        sqlite3_close(database);
-        return static_cast<Status>(status);
+        const std::string status =
+            service.Query("SELECT status FROM runs WHERE id = " + service.Blob(run));
+        return static_cast<Status>(status.empty() ? -1 : std::stoi(status));
     }
 
     std::vector<Guid> Listed(const std::string& board) {

@@ -67,7 +67,7 @@ protected:
     std::unique_ptr<TopScoreLists> lists;
 };
 
-TEST_F(TopScoreListsTest, AListIsReadAgainOnlyWhenANewlyListedRunEntersIt) {
+TEST_F(TopScoreListsTest, AListIsReadAgainOnlyWhenANewlyListedRunEntersItsRows) {
     const ListPeriod march = *ListPeriod::Requested(2024, 3);
     const ListPeriod april = *ListPeriod::Requested(2024, 4);
     const auto allTime = lists->PublicList("Level1", ListPeriod::AllTime());
@@ -75,12 +75,12 @@ TEST_F(TopScoreListsTest, AListIsReadAgainOnlyWhenANewlyListedRunEntersIt) {
     const auto inApril = lists->PublicList("Level1", april);
 
     // Slower than the hundredth row: no list changes, every one is served from memory.
-    lists->Listed(Judge(40.0f, At(2024, 3, 5)));
+    Judge(40.0f, At(2024, 3, 5));
     EXPECT_EQ(lists->PublicList("Level1", ListPeriod::AllTime()), allTime);
     EXPECT_EQ(lists->PublicList("Level1", march), inMarch);
 
     // Fast enough for the lists of all time and of its month, but April's list is another's.
-    lists->Listed(Judge(10.0f, At(2024, 3, 6)));
+    Judge(10.0f, At(2024, 3, 6));
     const auto newAllTime = lists->PublicList("Level1", ListPeriod::AllTime());
     EXPECT_NE(newAllTime, allTime);
     EXPECT_NE(*newAllTime, *allTime);
@@ -88,7 +88,7 @@ TEST_F(TopScoreListsTest, AListIsReadAgainOnlyWhenANewlyListedRunEntersIt) {
     EXPECT_EQ(lists->PublicList("Level1", april), inApril);
 
     // A list short of a hundred rows takes any run of its own.
-    lists->Listed(Judge(50.0f, At(2024, 4, 2)));
+    Judge(50.0f, At(2024, 4, 2));
     EXPECT_NE(*lists->PublicList("Level1", april), *inApril);
     EXPECT_EQ(lists->PublicList("Level1", ListPeriod::AllTime()), newAllTime);
 

@@ -160,6 +160,7 @@ TEST_F(TopListsTest, ListsAndPlacesEqualABruteForceRankingAcrossBoardsMonthsAndT
     ASSERT_EQ(sqlite3_open(File().c_str(), &database), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(database,
                            "DROP TRIGGER runs_listed; DROP TABLE best_runs; DROP TABLE mail_queue; "
+                           "DROP TABLE list_versions; DROP TABLE mail_sendings; "
                            "DROP INDEX connections_by_last_use; "
                            "ALTER TABLE connections DROP COLUMN last_use; "
                            "PRAGMA user_version = 2;",
