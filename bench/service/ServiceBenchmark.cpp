@@ -34,6 +34,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,31 +62,37 @@ namespace Tallyo = ServiceTests::Tallyo;
 namespace ps = ServiceTests::ps;
 using RequestType = Tallyo::Request::RequestType;
 
-constexpr int Players = 100'000;
-constexpr int Runs = 1'000'000;
+// --brief (for CI) plays each configuration for a moment over a small board: it shows that every
+// benchmark still runs, not how fast.
+bool brief = false;
+
+int Players() { return brief ? 1'000 : 100'000; }
+int Runs() { return brief ? 10'000 : 1'000'000; }
+// How long each configuration plays; the figures want seconds of steady load.
+double PlaySeconds() { return brief ? 0.2 : 5.0; }
 constexpr int AttackedClients = 16;
 constexpr std::string_view Board = "Level1";
 
 // The ids of the seeded players, the first draws of the seeding's generator.
 std::vector<Guid> DrawPlayers(std::mt19937_64& random) {
     std::vector<Guid> players;
-    for (int at = 0; at < Players; ++at) players.push_back(BulkRuns::Id(random));
+    for (int at = 0; at < Players(); ++at) players.push_back(BulkRuns::Id(random));
     return players;
 }
 
-// A million runs of 100,000 players on one board, nine in ten listed, written in bulk; the
+// A million runs of 100,000 players on one board (fewer when brief), nine in ten listed, written in bulk; the
 // players, every one verified.
 std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
     std::mt19937_64 random(42);
     const std::vector<Guid> players = DrawPlayers(random);
     BulkRuns bulk(file);
-    for (int at = 0; at < Players; ++at) {
+    for (int at = 0; at < Players(); ++at) {
         bulk.AddPlayer(players[static_cast<std::size_t>(at)], "player" + std::to_string(at));
     }
     const ps::DateTime first(2024, 5, 1);
-    for (int at = 0; at < Runs; ++at) {
-        bulk.AddRun({BulkRuns::Id(random), players[random() % Players], std::string(Board),
+    for (int at = 0; at < Runs(); ++at) {
+        bulk.AddRun({BulkRuns::Id(random), players[random() % static_cast<unsigned>(Players())], std::string(Board),
                      random() % 10 == 0 ? Tallyo::DTO::Status::Invalid : Tallyo::DTO::Status::Valid,
                      first + std::chrono::seconds(random() % (30 * 24 * 3600)),
                      20.0f + static_cast<float>(random() % 18000) * 0.01f});
@@ -123,11 +130,11 @@ std::string SeedPostgresBoard(const std::vector<Guid>& players) {
         "WITH seeded AS (SELECT array_agg(id ORDER BY id) AS ids FROM players) "
         "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, score, "
         "check_data, region) SELECT decode(md5('r' || n), 'hex'), seeded.ids[1 + " +
-            draw(0, Players) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " + first +
+            draw(0, Players()) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " + first +
             " + " + draw(7, 30 * 24 * 3600) + "::BIGINT * 10000000, 20 + " + draw(13, 18000) +
             " * 0.01, decode(md5('c' || n), 'hex'), 0 "
             "FROM generate_series(0, " +
-            std::to_string(Runs - 1) + ") AS n, seeded");
+            std::to_string(Runs() - 1) + ") AS n, seeded");
     cluster->Execute(database,
                      "INSERT INTO best_runs (board, list, player_id, run_id, score, start_time) "
                      "SELECT DISTINCT ON (board, list, player_id) board, list, player_id, id, "
@@ -629,14 +636,6 @@ void MeasureRoundTrips(benchmark::State& state, Iteration iteration,
 void BM_PlayAndList(benchmark::State& state) {
     MeasureRoundTrips(state, Iteration::Play);
 }
-BENCHMARK(BM_PlayAndList)
-    ->Setup(ConnectGames)
-    ->Threads(8)
-    ->Threads(32)
-    ->Threads(128)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Unit(benchmark::kMillisecond);
 
 // The top list alone, while slow clients and senders of oversized bodies attack the service.
 std::unique_ptr<Attack>& RunningAttack() {
@@ -658,13 +657,6 @@ void StopAttack(const benchmark::State&) {
 void BM_TopScoresUnderAttack(benchmark::State& state) {
     MeasureRoundTrips(state, Iteration::List);
 }
-BENCHMARK(BM_TopScoresUnderAttack)
-    ->Setup(StartAttack)
-    ->Teardown(StopAttack)
-    ->Threads(AttackedClients)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Unit(benchmark::kMillisecond);
 
 // The service processes of the scale-out run, and the games that play on them.
 std::vector<std::unique_ptr<ServiceProcess>>& ScaleOutProcesses() {
@@ -716,19 +708,51 @@ void BM_ProcessesOnOneStore(benchmark::State& state) {
     for (const auto& process : ScaleOutProcesses()) deployment.Processes.push_back(process.get());
     MeasureRoundTrips(state, Iteration::PlayUnopened, deployment);
 }
-BENCHMARK(BM_ProcessesOnOneStore)
-    ->ArgNames({"postgresql", "processes"})
-    ->Args({OnSqlite, 1})
-    ->Args({OnPostgres, 1})
-    ->Args({OnPostgres, 2})
-    ->Args({OnPostgres, 4})
-    ->Setup(StartProcesses)
-    ->Teardown(StopProcesses)
-    ->Threads(32)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Unit(benchmark::kMillisecond);
+
+// The timed runs take their length from --brief, which is known only once main runs.
+void RegisterTimedBenchmarks() {
+    benchmark::RegisterBenchmark("BM_PlayAndList", BM_PlayAndList)
+        ->Setup(ConnectGames)
+        ->Threads(8)
+        ->Threads(32)
+        ->Threads(128)
+        ->UseRealTime()
+        ->MinTime(PlaySeconds())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TopScoresUnderAttack", BM_TopScoresUnderAttack)
+        ->Setup(StartAttack)
+        ->Teardown(StopAttack)
+        ->Threads(AttackedClients)
+        ->UseRealTime()
+        ->MinTime(PlaySeconds())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ProcessesOnOneStore", BM_ProcessesOnOneStore)
+        ->ArgNames({"postgresql", "processes"})
+        ->Args({OnSqlite, 1})
+        ->Args({OnPostgres, 1})
+        ->Args({OnPostgres, 2})
+        ->Args({OnPostgres, 4})
+        ->Setup(StartProcesses)
+        ->Teardown(StopProcesses)
+        ->Threads(32)
+        ->UseRealTime()
+        ->MinTime(PlaySeconds())
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our own flag first, so that the library does not refuse it.
+    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "--brief") == 0;
+    });
+    brief = last != argv + argc;
+    argc = static_cast<int>(last - argv);
+    RegisterTimedBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -38,8 +38,9 @@ struct ServiceOptions {
     std::optional<std::filesystem::path> TlsCertificate;
     std::optional<std::filesystem::path> TlsKey;
 
-    // The HTTP front's threads carry every connection; idle ones cost none.
-    std::size_t WorkerThreads = 8;
+    // The HTTP front's threads carry every connection; idle ones cost none. A thread waits while
+    // its request's write commits, so their number bounds how many writes share one commit.
+    std::size_t WorkerThreads = 32;
     std::size_t MaxConnections = 4096;
     std::size_t MaxConnectionsPerAddress = 32;
     std::size_t NewConnectionsPerAddress = 120;
