@@ -252,6 +252,8 @@ void UIController::ClearSmallFontMessage() {
 }
 
 void UIController::ShowMessageDisplayPanel(ShowMessageDisplayArgs args) {
+    // The goal is reached: its hint would only crowd the message above the ball.
+    ClearSmallFontMessage();
     SetMessage(args.Message);
     RunGameMessagePauseAnimation(0.5f);
     HideGoalTimer();
