@@ -30,6 +30,7 @@
 #include "engine/platform/window/GameWindow.h"
 #include "run/GameRun.h"
 #include "run/GameState.h"
+#include "support/BriefFlag.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -39,7 +40,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -254,12 +254,7 @@ void RegisterBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Our own flag first, so that the library does not refuse it.
-    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* argument) {
-        return std::strcmp(argument, "--brief") == 0;
-    });
-    brief = last != argv + argc;
-    argc = static_cast<int>(last - argv);
+    brief = Orbvale::Bench::TakeBriefFlag(argc, argv);
     RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

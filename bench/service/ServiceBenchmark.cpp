@@ -20,6 +20,7 @@
 #include "service/storage/SqliteStore.h"
 #include "storage/BulkRuns.h"
 #include "storage/PostgresCluster.h"
+#include "support/BriefFlag.h"
 #include "toolbox/rsa/RsaCommunication.h"
 #include "toolbox/rsa/RsaEncryption.h"
 
@@ -34,7 +35,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,10 +66,16 @@ using RequestType = Tallyo::Request::RequestType;
 // benchmark still runs, not how fast.
 bool brief = false;
 
-int Players() { return brief ? 1'000 : 100'000; }
-int Runs() { return brief ? 10'000 : 1'000'000; }
+int Players() {
+    return brief ? 1'000 : 100'000;
+}
+int Runs() {
+    return brief ? 10'000 : 1'000'000;
+}
 // How long each configuration plays; the figures want seconds of steady load.
-double PlaySeconds() { return brief ? 0.2 : 5.0; }
+double PlaySeconds() {
+    return brief ? 0.2 : 5.0;
+}
 constexpr int AttackedClients = 16;
 constexpr std::string_view Board = "Level1";
 
@@ -80,8 +86,8 @@ std::vector<Guid> DrawPlayers(std::mt19937_64& random) {
     return players;
 }
 
-// A million runs of 100,000 players on one board (fewer when brief), nine in ten listed, written in bulk; the
-// players, every one verified.
+// A million runs of 100,000 players on one board (fewer when brief), nine in ten listed, written in
+// bulk; the players, every one verified.
 std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     { Orbvale::Service::Storage::SqliteStore schema(file); }
     std::mt19937_64 random(42);
@@ -92,7 +98,8 @@ std::vector<Guid> SeedBoard(const std::filesystem::path& file) {
     }
     const ps::DateTime first(2024, 5, 1);
     for (int at = 0; at < Runs(); ++at) {
-        bulk.AddRun({BulkRuns::Id(random), players[random() % static_cast<unsigned>(Players())], std::string(Board),
+        bulk.AddRun({BulkRuns::Id(random), players[random() % static_cast<unsigned>(Players())],
+                     std::string(Board),
                      random() % 10 == 0 ? Tallyo::DTO::Status::Invalid : Tallyo::DTO::Status::Valid,
                      first + std::chrono::seconds(random() % (30 * 24 * 3600)),
                      20.0f + static_cast<float>(random() % 18000) * 0.01f});
@@ -130,8 +137,9 @@ std::string SeedPostgresBoard(const std::vector<Guid>& players) {
         "WITH seeded AS (SELECT array_agg(id ORDER BY id) AS ids FROM players) "
         "INSERT INTO runs (id, player_id, connection_id, board, status, start_time, score, "
         "check_data, region) SELECT decode(md5('r' || n), 'hex'), seeded.ids[1 + " +
-            draw(0, Players()) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " + first +
-            " + " + draw(7, 30 * 24 * 3600) + "::BIGINT * 10000000, 20 + " + draw(13, 18000) +
+            draw(0, Players()) + "], 0, 'Level1', CASE WHEN n % 10 = 0 THEN 4 ELSE 5 END, " +
+            first + " + " + draw(7, 30 * 24 * 3600) + "::BIGINT * 10000000, 20 + " +
+            draw(13, 18000) +
             " * 0.01, decode(md5('c' || n), 'hex'), 0 "
             "FROM generate_series(0, " +
             std::to_string(Runs() - 1) + ") AS n, seeded");
@@ -743,12 +751,7 @@ void RegisterTimedBenchmarks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Our own flag first, so that the library does not refuse it.
-    const auto last = std::remove_if(argv + 1, argv + argc, [](const char* argument) {
-        return std::strcmp(argument, "--brief") == 0;
-    });
-    brief = last != argv + argc;
-    argc = static_cast<int>(last - argv);
+    brief = Orbvale::Bench::TakeBriefFlag(argc, argv);
     RegisterTimedBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
